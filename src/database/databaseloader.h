@@ -2,7 +2,10 @@
 
 #include "database/databasecontext.h"
 
+#include <QSet>
+
 class DanceTable;
+struct DanceRecord;
 
 // Reads the open database's file into the dance table, repairing what it can
 // and asking about the rest. Runs on the UI thread.
@@ -29,16 +32,30 @@ public:
     // Records dropped for having no file in the last load.
     int droppedWithoutFile() const { return m_droppedNoFile; }
 
+    // Reads one line into `record` and normalises it as every load does: code 15
+    // back to double quotes, trailing blanks, legacy "_%" markers, tag
+    // renumbering against `previousName` (updated), Type 0 -> 1, trimmed
+    // Country and Choreographer added to `lists`. False when the line cannot be read.
+    static bool readRecord(const QString& line, DanceRecord& record, QString& previousName, PickLists& lists);
+    // The name with every trailing "#nn" tag removed.
+    static QString withoutTrailingTags(QString name);
+
 private:
-    struct Pass;
-    Outcome loadRecords(DanceTable& table, const QString& path, int goodLines, const Options& options,
-                        bool restoring);
-    Outcome unusableFile(DanceTable& table, int goodLines, bool readFailed, const Options& options);
+    Outcome loadRecords(DanceTable& table, const QStringList& lines, const Options& options, bool restoring);
+    Outcome unusableFile(DanceTable& table, int goodLines, bool fileExists, const Options& options);
+    Outcome unreadableRecord(DanceTable& table, const Options& options, bool restoring);
+    Outcome loadFromBackup(DanceTable& table, const Options& options);
+    Outcome leaveEmpty(DanceTable& table, const Options& options);
+    void repairBlankNames(DanceTable& table);
     bool logProblem(const QStringList& lines, bool withHeader);
+    void showNotice(const QString& text);
+    void hideNotice();
 
     DatabaseContext& m_context;
     PickLists& m_lists;
     bool m_noDancesMessageShown = false;
     int m_droppedNoFile = 0;
     int m_problemCount = 0;
+    bool m_noticeShown = false;
+    QSet<QString> m_crossedOut;
 };

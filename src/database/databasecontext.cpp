@@ -1,0 +1,27 @@
+#include "database/databasecontext.h"
+
+#include <QDir>
+
+void PickLists::clear()
+{
+    m_countries.clear();
+    m_choreographers.clear();
+    m_countryKeys.clear();
+    m_choreographerKeys.clear();
+}
+
+void PickLists::add(QStringList& list, QSet<QString>& keys, const QString& value)
+{
+    if (value.isEmpty())
+        return;
+    QString key = value.toCaseFolded();
+    if (keys.contains(key))
+        return;
+    keys.insert(std::move(key));
+    list.append(value);
+}
+
+QString DatabaseContext::filePath(const QString& name) const
+{
+    return QDir(programDir).filePath(name);
+}

@@ -1,0 +1,48 @@
+#include "database/databasewriter.h"
+
+#include "database/databaseline.h"
+#include "database/dancetable.h"
+#include "platform/cp1252.h"
+#include "platform/prompts.h"
+#include "platform/textfile.h"
+
+namespace {
+const char* const LockedText = "Cannot save. Dance db file locked, read-only, or another program is accessing this file";
+}
+
+DatabaseWriter::DatabaseWriter(DatabaseContext& context)
+    : m_context(context)
+{
+}
+
+QByteArray DatabaseWriter::serialize(const DanceTable& table)
+{
+    QByteArray bytes;
+    bytes.reserve(table.count() * 200);
+    for (const DanceRecord& record : table.records()) {
+        bytes += Cp1252::encode(DatabaseLine::format(record));
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+DatabaseWriter::Result DatabaseWriter::write(const DanceTable& table, bool questionMode)
+{
+    if (table.isEmpty())
+        return Result::NothingToWrite;
+    // The table is only read: double quotes become code 15 in the written
+    // line, and the records in memory keep their quotes.
+    if (TextFile::writeBytesAtomic(m_context.databasePath(), serialize(table)))
+        return Result::Written;
+
+    // The old file is untouched and the table stays as it is in memory. The
+    // file is never held open between operations, so the "already open in this
+    // program" case cannot arise here.
+    if (m_context.database == DatabaseId::International && questionMode) {
+        const bool discard = m_context.prompts.askOkCancel(
+            QLatin1String(LockedText) + QLatin1String(". \n\n Pressing OK will discard all changes. Cancel remains on this screen"));
+        return discard ? Result::FailedDiscard : Result::FailedCancel;
+    }
+    m_context.prompts.message(QLatin1String(LockedText));
+    return Result::Failed;
+}
