@@ -17,4 +17,6 @@ class SystemClock final : public Clock {
 public:
     QDateTime now() const override;
     bool uses24HourFormat() const override;
+    // True when a QLocale time format has no AM/PM marker outside quotes.
+    static bool is24HourFormat(const QString& timeFormat);
 };

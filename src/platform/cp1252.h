@@ -10,4 +10,6 @@ namespace Cp1252 {
 QString decode(QByteArrayView bytes);
 // A character the code page cannot hold is written as "?".
 QByteArray encode(QStringView text);
+// Appends the encoded text to `out` (no allocation beyond `out`'s growth).
+void encodeAppend(QStringView text, QByteArray& out);
 } // namespace Cp1252

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 class Timer;
@@ -32,6 +31,7 @@ public:
     void pressOk();
     // Starts (or restarts) the one-shot 6 s timer that hides every notice.
     void startNoticeTimer();
+    bool noticeTimerRunning() const;
 
     // While the "Update a dance" screen shows its own notice, the main window's
     // frame stays hidden.

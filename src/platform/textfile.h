@@ -9,9 +9,9 @@
 namespace TextFile {
 
 struct ReadResult {
-    bool ok = false;          // false: the file is missing or could not be read
+    bool ok = false;            // false: the file is missing or could not be read
     bool bareLineFeeds = false; // the first line ended in a bare LF (file needs repair)
-    QStringList lines;        // without their line ends
+    QStringList lines;          // without their line ends
     QString error;
 };
 

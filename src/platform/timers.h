@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 
 // A timer with the semantics of the old toolkit's timer control: it fires every
 // `interval` ms while enabled. Enabling a running timer does not restart it;
-// changing the interval of a running timer restarts its count. An interval of
-// 0 never fires. All callbacks run on the UI thread.
+// setting the interval of a running timer (even to the same value) restarts its
+// count. An interval of 0 never fires. A new timer is disabled with interval 0.
+// All callbacks run on the UI thread; a handler may change or destroy its own
+// timer.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -20,8 +21,11 @@ public:
 
 protected:
     void fire() {
-        if (m_onTimeout)
-            m_onTimeout();
+        if (!m_onTimeout)
+            return;
+        // A copy, so the handler survives when it destroys or rearms its timer.
+        const std::function<void()> handler = m_onTimeout;
+        handler();
     }
 
 private:
