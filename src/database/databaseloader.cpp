@@ -351,7 +351,7 @@ DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const QSt
                                            damaged);
         }
     }
-    DatabaseWriter(m_context).write(table);
+    DatabaseWriter(m_context).writeIfChanged(table);
     return Outcome::Loaded;
 }
 

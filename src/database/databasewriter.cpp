@@ -6,6 +6,8 @@
 #include "platform/prompts.h"
 #include "platform/textfile.h"
 
+#include <QFile>
+
 namespace {
 const char* const LockedText = "Cannot save. Dance db file locked, read-only, or another program is accessing this file";
 }
@@ -32,7 +34,24 @@ DatabaseWriter::Result DatabaseWriter::write(const DanceTable& table, bool quest
         return Result::NothingToWrite;
     // The table is only read: double quotes become code 15 in the written
     // line, and the records in memory keep their quotes.
-    if (TextFile::writeBytesAtomic(m_context.databasePath(), serialize(table)))
+    return writeContent(serialize(table), questionMode);
+}
+
+DatabaseWriter::Result DatabaseWriter::writeIfChanged(const DanceTable& table)
+{
+    if (table.isEmpty())
+        return Result::NothingToWrite;
+    const QByteArray content = serialize(table);
+    QFile file(m_context.databasePath());
+    if (file.open(QIODevice::ReadOnly) && file.size() == content.size() && file.readAll() == content)
+        return Result::Written;
+    file.close();
+    return writeContent(content, false);
+}
+
+DatabaseWriter::Result DatabaseWriter::writeContent(const QByteArray& content, bool questionMode)
+{
+    if (TextFile::writeBytesAtomic(m_context.databasePath(), content))
         return Result::Written;
 
     // The old file is untouched and the table stays as it is in memory. The

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <filesystem>
+
 namespace {
 
 class DatabaseLoaderTest : public DatabaseFixture {
@@ -54,6 +56,20 @@ TEST_F(DatabaseLoaderTest, LoadsAGoodFileWithoutQuestionsAndWritesItBackUnchange
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_FALSE(bytes.contains("\"  Romania \""));
     EXPECT_FALSE(notices.busy());
+}
+
+TEST_F(DatabaseLoaderTest, AFileAlreadyInNormalFormIsNotRewritten)
+{
+    writeDatabase({dance(QStringLiteral("A")), dance(QStringLiteral("B"))});
+    const std::string path = dir.filePath(databaseFile()).toStdString();
+    std::filesystem::create_hard_link(path, path + ".link");
+    load();
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 2u); // same file, not replaced
+
+    // A file that loads into something else is replaced.
+    writeDatabaseLines({line(dance(QStringLiteral("A"))) + QStringLiteral("   ")}); // normalised on load
+    load();
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
 }
 
 TEST_F(DatabaseLoaderTest, RepairsBareLineFeeds)
