@@ -150,6 +150,22 @@ TEST_F(DatabaseLoaderTest, NamesUntitledRecordsAfterTheirFileAndMovesThemIntoPla
     EXPECT_TRUE(dir.readBytes(databaseFile()).contains("\"Hasapiko#01\""));
 }
 
+TEST_F(DatabaseLoaderTest, AnUntitledRecordWithNoFreeTagIsLeftAsItIs)
+{
+    QList<DanceRecord> records{dance(QString(), QStringLiteral("Hasapiko.mp3"))};
+    for (int i = 0; i < 100; ++i)
+        records << dance(QStringLiteral("Hasapiko"), QStringLiteral("h%1.mp3").arg(i)); // renumbered up to #99
+    writeDatabase(records);
+    load();
+    ASSERT_EQ(table.count(), 101);
+    EXPECT_EQ(table[100].DisplayName, "Hasapiko#99");
+    EXPECT_EQ(table[0].DisplayName, "");
+    EXPECT_EQ(table[0].Filename, "Hasapiko.mp3");
+    EXPECT_TRUE(notices.visible());
+    EXPECT_EQ(notices.text(), "You have 99 duplicate tags for Hasapiko.  This is a tiny bit excessive.  Dance will be "
+                              "skipped.");
+}
+
 TEST_F(DatabaseLoaderTest, DropsRecordsWithoutAFileAndReportsThem)
 {
     DanceRecord zorba = dance(QStringLiteral("Zorba"));
