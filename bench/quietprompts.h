@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/prompts.h"
+
+// Prompts for unattended runs: every question gets its default answer and
+// nothing is shown or recorded.
+class QuietPrompts final : public Prompts {
+public:
+    void message(const QString&) override {}
+    bool askYesNo(const QString&, Default defaultButton) override { return defaultButton == Default::First; }
+    bool askOkCancel(const QString&) override { return true; }
+    int choose(const Choice&) override { return 3; }
+};
