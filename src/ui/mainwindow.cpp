@@ -1,0 +1,200 @@
+#include "ui/mainwindow.h"
+
+#include "database/dancetable.h"
+#include "ui/accessiblename.h"
+#include "ui/dancelistmodel.h"
+#include "ui/hintlistview.h"
+#include "ui/noticeframe.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont scaledFont(const QFont& base, double factor, bool bold = false) {
+    QFont font = base;
+    font.setPointSizeF(base.pointSizeF() * factor);
+    font.setBold(bold);
+    return font;
+}
+
+QGroupBox* captionedBox(const QString& caption, QWidget* parent) {
+    auto* box = new QGroupBox(caption, parent);
+    Accessible::name(box, caption);
+    QFont font = box->font();
+    font.setBold(true);
+    box->setFont(font);
+    return box;
+}
+
+// A list inside a captioned box keeps the box's normal-weight font.
+QListView* listIn(QGroupBox* box, const QString& caption, const QFont& font, const QString& hint) {
+    auto* list = new HintListView(hint, box);
+    Accessible::name(list, caption);
+    list->setFont(font);
+    list->setAlternatingRowColors(true);
+    list->setUniformItemSizes(true);
+    list->setSpacing(1);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return list;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const DanceTable& table, Notices& notices, FileCommands commands, QWidget* parent)
+    : QMainWindow(parent)
+    , m_table(table)
+    , m_commands(std::move(commands))
+    , m_model(new DanceListModel(table, this)) {
+    setWindowTitle(QStringLiteral("QuorvaPlayer"));
+    Accessible::name(this, windowTitle());
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(10, 8, 10, 6);
+    layout->setSpacing(8);
+    layout->addWidget(buildHeader());
+
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    split->setChildrenCollapsible(false);
+    split->addWidget(buildDancePanel());
+    split->addWidget(buildQueuePanel());
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
+
+    setCentralWidget(central);
+    // Floats over the panels rather than taking a place in the layout.
+    m_noticeFrame = new NoticeFrame(notices, central);
+
+    buildMenus();
+    updateDanceCount();
+
+    // Fits a 1366x768 screen with room for the desktop's panels.
+    QSize size(1280, 800);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
+    setMinimumSize(760, 480);
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::buildHeader() {
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("nowPlaying"));
+    header->setFrameShape(QFrame::StyledPanel);
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x5f));
+    palette.setColor(QPalette::WindowText, QColor(0xf4, 0xf1, 0xe8));
+    header->setPalette(palette);
+
+    auto* title = new QLabel(QStringLiteral("Nothing playing"), header);
+    title->setObjectName(QStringLiteral("nowPlayingTitle"));
+    title->setFont(scaledFont(font(), 1.7, true));
+    m_databaseCaption = new QLabel(header);
+    m_databaseCaption->setObjectName(QStringLiteral("databaseCaption"));
+    m_databaseCaption->setFont(scaledFont(font(), 1.05));
+
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(2);
+    layout->addWidget(title);
+    layout->addWidget(m_databaseCaption);
+    return header;
+}
+
+QWidget* MainWindow::buildDancePanel() {
+    const QString caption = QStringLiteral("Selector");
+    QGroupBox* box = captionedBox(caption, this);
+    box->setObjectName(QStringLiteral("selectorBox"));
+    const QFont listFont = scaledFont(font(), 1.25);
+
+    m_danceList =
+        listIn(box, QStringLiteral("Dances"), listFont, QStringLiteral("No dances in this database"));
+    m_danceList->setObjectName(QStringLiteral("danceList"));
+    m_danceList->setModel(m_model);
+    m_danceList->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    m_danceCount = new QLabel(box);
+    m_danceCount->setObjectName(QStringLiteral("danceCount"));
+    m_danceCount->setFont(scaledFont(font(), 1.0));
+
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(m_danceList, 1);
+    layout->addWidget(m_danceCount);
+    box->setMinimumWidth(320);
+    return box;
+}
+
+QWidget* MainWindow::buildQueuePanel() {
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setChildrenCollapsible(false);
+    const QFont listFont = scaledFont(font(), 1.25);
+    const QString captions[] = {QStringLiteral("Program"), QStringLiteral("Holder")};
+    const QString hints[] = {QStringLiteral("The Program is empty"), QStringLiteral("The Holder is empty")};
+    for (int i = 0; i < 2; ++i) {
+        const QString& caption = captions[i];
+        QGroupBox* box = captionedBox(caption, split);
+        box->setObjectName(caption.toLower() + QStringLiteral("Box"));
+        QListView* list = listIn(box, caption, listFont, hints[i]);
+        list->setObjectName(caption.toLower() + QStringLiteral("List"));
+        auto* layout = new QVBoxLayout(box);
+        layout->addWidget(list);
+        split->addWidget(box);
+    }
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setMinimumWidth(320);
+    return split;
+}
+
+void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    auto command = [this, file](const QString& caption, const std::function<void()>& run, const char* name) {
+        QAction* action = file->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(static_cast<bool>(run));
+        connect(action, &QAction::triggered, this, [run] {
+            if (run)
+                run();
+        });
+        return action;
+    };
+    m_backup = command(QStringLiteral("Backup Database (write to _bu)"), m_commands.backupDatabase,
+                       "backupDatabase");
+    m_backup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    m_backup->setShortcutContext(Qt::ApplicationShortcut);
+    m_readBackup = command(QStringLiteral("Read Database From Backup Location (_bu)"),
+                           m_commands.readDatabaseFromBackup, "readDatabaseFromBackup");
+    m_readBackupWithIni = command(QStringLiteral("Read Database+Ini file From Backup Location (_bu)"),
+                                  m_commands.readDatabaseAndIniFromBackup, "readDatabaseAndIniFromBackup");
+    file->addSeparator();
+    m_exit = file->addAction(QStringLiteral("Exit"));
+    m_exit->setObjectName(QStringLiteral("exit"));
+    connect(m_exit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::refreshDances() {
+    m_model->reload();
+    updateDanceCount();
+}
+
+void MainWindow::setDatabaseCaption(const QString& caption) {
+    m_databaseCaption->setText(caption);
+}
+
+void MainWindow::updateDanceCount() {
+    const int count = m_table.count();
+    m_danceCount->setText(count == 1 ? QStringLiteral("1 dance") : QStringLiteral("%1 dances").arg(count));
+}

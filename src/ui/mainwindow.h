@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+class DanceListModel;
+class DanceTable;
+class NoticeFrame;
+class Notices;
+class QAction;
+class QLabel;
+class QListView;
+
+// The player's main window: the dances of the open database on the left, the
+// Program and the Holder on the right, the Notice frame below. It only renders
+// state and forwards commands; what a command does is decided by the callbacks
+// the application passes in.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // File menu commands. An empty callback leaves its menu item disabled.
+    struct FileCommands {
+        std::function<void()> backupDatabase;
+        std::function<void()> readDatabaseFromBackup;
+        std::function<void()> readDatabaseAndIniFromBackup;
+    };
+
+    MainWindow(const DanceTable& table, Notices& notices, FileCommands commands, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Call after the dance table was reloaded or restored.
+    void refreshDances();
+    // The line under the now-playing title naming the open database.
+    void setDatabaseCaption(const QString& caption);
+
+    QListView* danceList() const { return m_danceList; }
+    DanceListModel* danceModel() const { return m_model; }
+    NoticeFrame* noticeFrame() const { return m_noticeFrame; }
+    QAction* backupAction() const { return m_backup; }
+    QAction* readBackupAction() const { return m_readBackup; }
+    QAction* readBackupWithIniAction() const { return m_readBackupWithIni; }
+    QAction* exitAction() const { return m_exit; }
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildDancePanel();
+    QWidget* buildQueuePanel();
+    void buildMenus();
+    void updateDanceCount();
+
+    const DanceTable& m_table;
+    FileCommands m_commands;
+    DanceListModel* m_model;
+    QListView* m_danceList = nullptr;
+    QLabel* m_danceCount = nullptr;
+    QLabel* m_databaseCaption = nullptr;
+    NoticeFrame* m_noticeFrame = nullptr;
+    QAction* m_backup = nullptr;
+    QAction* m_readBackup = nullptr;
+    QAction* m_readBackupWithIni = nullptr;
+    QAction* m_exit = nullptr;
+};
