@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ChoiceDialog::ChoiceDialog(const Prompts::Choice& choice, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("QuorvaPlayer"));

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <memory>
+
 QtPrompts::QtPrompts(QWidget* parent)
     : m_parent(parent) {}
 
