@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 ChoiceDialog::ChoiceDialog(const Prompts::Choice& choice, QWidget* parent)

@@ -4,7 +4,6 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-
 #include <memory>
 
 QtPrompts::QtPrompts(QWidget* parent)
