@@ -328,12 +328,11 @@ int main(int argc, char** argv) {
     if (load > 0 && sqlite > 0) {
         std::printf("\nload / sqlite baseline = %.2fx (target <= 1.0x)  [%.1f ms / %.1f ms real time]\n",
                     load / sqlite, load, sqlite);
-        // The load ends by turning the table back into the file's text (to write it,
-        // or to see that the file already holds it), which SQLite's read does not do.
+        // Writing the whole table, for comparison: a clean load checks each line
+        // against its normal form instead of writing.
         if (serialize > 0)
-            std::printf("load without the table's text for the write-back / sqlite baseline = %.2fx  "
-                        "[(%.1f - %.1f) ms / %.1f ms]\n",
-                        (load - serialize) / sqlite, load, serialize, sqlite);
+            std::printf("serialize table / sqlite baseline = %.2fx  [%.1f ms / %.1f ms]\n", serialize / sqlite,
+                        serialize, sqlite);
         // On a busy machine the real times wait for the processor; CPU time shows the work alone.
         const double loadCpu = reporter.cpuMs("BM_LoadDatabase");
         const double sqliteCpu = reporter.cpuMs("BM_SqliteBaseline");

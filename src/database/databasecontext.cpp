@@ -14,10 +14,14 @@ void PickLists::add(QStringList& list, QSet<QString>& keys, const QString& value
 {
     if (value.isEmpty())
         return;
+    // Most values repeat exactly: look them up before folding the case.
+    if (keys.contains(value))
+        return;
     QString key = value.toCaseFolded();
     if (keys.contains(key))
         return;
     keys.insert(std::move(key));
+    keys.insert(value);
     list.append(value);
 }
 

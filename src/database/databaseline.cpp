@@ -1,5 +1,8 @@
 #include "database/databaseline.h"
 
+#include "platform/cp1252.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -153,22 +156,6 @@ bool parseDate(QStringView text, QDateTime& value)
     return true;
 }
 
-QString escapeQuotes(const QString& text)
-{
-    if (!text.contains(QLatin1Char('"')))
-        return text;
-    QString copy = text;
-    copy.replace(QLatin1Char('"'), QChar(QuoteCode));
-    return copy;
-}
-
-void appendText(QString& out, const QString& text)
-{
-    out += QLatin1Char('"');
-    out += escapeQuotes(text);
-    out += QLatin1Char('"');
-}
-
 } // namespace
 
 bool parse(QStringView line, DanceRecord& record, QString* error)
@@ -223,68 +210,183 @@ bool parse(QStringView line, DanceRecord& record, QString* error)
     return true;
 }
 
+namespace {
+
+// Writes one record's line straight into a byte buffer that has room for it.
+class LineWriter {
+public:
+    explicit LineWriter(char* out)
+        : m_p(out)
+    {
+    }
+    char* end() const { return m_p; }
+
+    void put(char c) { *m_p++ = c; }
+
+    // Plain decimals for every value a record holds; only absurd magnitudes
+    // (which a reader still accepts) take an exponent, to bound the length.
+    void number(double value)
+    {
+        if (value == 0 || !std::isfinite(value)) {
+            put('0');
+            return;
+        }
+        const double magnitude = std::fabs(value);
+        const auto format = (magnitude >= 1e-9 && magnitude < 1e15) ? std::chars_format::fixed
+                                                                     : std::chars_format::scientific;
+        const auto [ptr, ec] = std::to_chars(m_p, m_p + MaxNumberChars, value, format);
+        if (ec != std::errc())
+            put('0');
+        else
+            m_p = ptr;
+    }
+
+    void integer(int value) { m_p = std::to_chars(m_p, m_p + 12, value).ptr; }
+
+    void digits(int value, int width)
+    {
+        for (int i = width - 1; i >= 0; --i) {
+            m_p[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        m_p += width;
+    }
+
+    void date(const QDateTime& value)
+    {
+        const QDateTime v = value.isValid() ? value : DanceRecord::neverDate();
+        const QDate d = v.date();
+        const QTime t = v.time();
+        put('#');
+        digits(std::clamp(d.year(), 0, 9999), 4);
+        put('-');
+        digits(d.month(), 2);
+        put('-');
+        digits(d.day(), 2);
+        if (t.hour() != 0 || t.minute() != 0 || t.second() != 0) {
+            put(' ');
+            digits(t.hour(), 2);
+            put(':');
+            digits(t.minute(), 2);
+            put(':');
+            digits(t.second(), 2);
+        }
+        put('#');
+    }
+
+    // A text field in double quotes; a double quote inside travels as code 15.
+    void text(const QString& value)
+    {
+        put('"');
+        const auto* src = reinterpret_cast<const char16_t*>(value.constData());
+        const qsizetype n = value.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = src[i];
+            if (c == u'"') {
+                put(static_cast<char>(QuoteCode));
+            } else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+                put(static_cast<char>(c));
+            } else {
+                // Rare: let the code page table map it (or make it "?").
+                const qsizetype take = (QChar::isHighSurrogate(c) && i + 1 < n) ? 2 : 1;
+                const QByteArray encoded = Cp1252::encode(QStringView(src + i, take));
+                for (char e : encoded)
+                    put(e);
+                i += take - 1;
+            }
+        }
+        put('"');
+    }
+
+    static constexpr int MaxNumberChars = 48;
+    // Room one record's line can need at most.
+    static qsizetype room(const DanceRecord& r)
+    {
+        return r.Filename.size() + r.Folder.size() + r.Country.size() + r.Choreographer.size() + r.Comment.size()
+               + r.DisplayName.size() + 2 * MaxNumberChars + 128;
+    }
+
+private:
+    char* m_p;
+};
+
+} // namespace
+
+qsizetype maxEncodedSize(const DanceRecord& record)
+{
+    return LineWriter::room(record);
+}
+
+char* writeEncoded(const DanceRecord& r, char* out)
+{
+    LineWriter w(out);
+    w.text(r.Filename);
+    w.put(',');
+    w.text(r.Folder);
+    w.put(',');
+    w.number(r.Speed);
+    w.put(',');
+    w.integer(r.Volume);
+    w.put(',');
+    w.number(r.Duration);
+    w.put(',');
+    w.text(r.Country);
+    w.put(',');
+    w.integer(r.Complexity);
+    w.put(',');
+    w.integer(r.Type);
+    w.put(',');
+    w.integer(r.Energy);
+    w.put(',');
+    w.date(r.LastPlayed);
+    w.put(',');
+    w.text(r.Choreographer);
+    w.put(',');
+    w.integer(r.Year);
+    w.put(',');
+    w.integer(r.Style);
+    w.put(',');
+    w.date(r.LastTaught);
+    w.put(',');
+    w.integer(r.Repertoire);
+    w.put(',');
+    w.integer(r.Preferred);
+    w.put(',');
+    w.text(r.Comment);
+    w.put(',');
+    w.text(r.DisplayName);
+    return w.end();
+}
+
+void appendEncoded(const DanceRecord& r, QByteArray& out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + maxEncodedSize(r));
+    char* end = writeEncoded(r, out.data() + start);
+    out.resize(end - out.constData());
+}
+
+QString format(const DanceRecord& record)
+{
+    QByteArray bytes;
+    appendEncoded(record, bytes);
+    return Cp1252::decode(bytes);
+}
+
 QString formatNumber(double value)
 {
-    if (value == 0)
-        return QStringLiteral("0");
-    char buffer[400];
-    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (ec != std::errc())
-        return QStringLiteral("0");
-    return QString::fromLatin1(buffer, ptr - buffer);
+    char buffer[LineWriter::MaxNumberChars];
+    LineWriter w(buffer);
+    w.number(value);
+    return QString::fromLatin1(buffer, w.end() - buffer);
 }
 
 QString formatDate(const QDateTime& value)
 {
-    const QDateTime v = value.isValid() ? value : DanceRecord::neverDate();
-    const QTime t = v.time();
-    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
-        return QLatin1Char('#') + v.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('#');
-    return QLatin1Char('#') + v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('#');
-}
-
-QString format(const DanceRecord& r)
-{
-    QString out;
-    out.reserve(64 + r.Filename.size() + r.Folder.size() + r.Comment.size() + r.DisplayName.size()
-                + r.Country.size() + r.Choreographer.size());
-    const QLatin1Char comma(',');
-    appendText(out, r.Filename);
-    out += comma;
-    appendText(out, r.Folder);
-    out += comma;
-    out += formatNumber(r.Speed);
-    out += comma;
-    out += QString::number(r.Volume);
-    out += comma;
-    out += formatNumber(r.Duration);
-    out += comma;
-    appendText(out, r.Country);
-    out += comma;
-    out += QString::number(r.Complexity);
-    out += comma;
-    out += QString::number(r.Type);
-    out += comma;
-    out += QString::number(r.Energy);
-    out += comma;
-    out += formatDate(r.LastPlayed);
-    out += comma;
-    appendText(out, r.Choreographer);
-    out += comma;
-    out += QString::number(r.Year);
-    out += comma;
-    out += QString::number(r.Style);
-    out += comma;
-    out += formatDate(r.LastTaught);
-    out += comma;
-    out += QString::number(r.Repertoire);
-    out += comma;
-    out += QString::number(r.Preferred);
-    out += comma;
-    appendText(out, r.Comment);
-    out += comma;
-    appendText(out, r.DisplayName);
-    return out;
+    char buffer[32];
+    LineWriter w(buffer);
+    w.date(value);
+    return QString::fromLatin1(buffer, w.end() - buffer);
 }
 
 } // namespace DatabaseLine

@@ -20,9 +20,18 @@ int countQuotes(QStringView line);
 // fit its field. On failure `record` may be partly filled.
 bool parse(QStringView line, DanceRecord& record, QString* error = nullptr);
 
-// The line for a record (without line end). Double quotes in text fields are
-// written as code 15 so that every line holds exactly 12 double quotes.
+// The line for a record (without line end), as the file holds it: double
+// quotes in text fields are written as code 15 so that every line holds
+// exactly 12 double quotes, and characters the code page lacks become "?".
 QString format(const DanceRecord& record);
+
+// Appends the line for a record, encoded in Windows-1252 as the file holds
+// it (without line end): the writer's fast path.
+void appendEncoded(const DanceRecord& record, QByteArray& out);
+// The same, written at `out`, which has room for maxEncodedSize(record) bytes;
+// returns the end of what was written.
+char* writeEncoded(const DanceRecord& record, char* out);
+qsizetype maxEncodedSize(const DanceRecord& record);
 
 // Number and date texts as the line writes them (shared with other writers).
 QString formatNumber(double value);

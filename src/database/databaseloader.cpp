@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const char* const DbProbsLockedText = "db_probs.txt cannot be written to. Please check if file is in use or locked";
@@ -133,15 +135,15 @@ DatabaseLoader::Outcome DatabaseLoader::load(DanceTable& table, const Options& o
     if (readOk && usesBareLineFeeds(bytes))
         TextFile::repairBareLineFeeds(path);
 
-    // Quote pass.
-    const QStringList lines = TextFile::splitLines(bytes);
-    QStringList good;
+    // Quote pass, on the raw bytes: a good line holds exactly 12 double quotes.
+    const std::vector<QByteArrayView> lines = TextFile::splitLineViews(bytes);
+    std::vector<QByteArrayView> good;
     good.reserve(lines.size());
     bool reportStarted = false;
     bool logFailureShown = false;
-    for (const QString& line : lines) {
-        if (DatabaseLine::countQuotes(line) == DatabaseLine::QuotesPerLine) {
-            good.append(line);
+    for (QByteArrayView line : lines) {
+        if (std::count(line.begin(), line.end(), '"') == DatabaseLine::QuotesPerLine) {
+            good.push_back(line);
             continue;
         }
         ++m_problemCount;
@@ -149,7 +151,7 @@ DatabaseLoader::Outcome DatabaseLoader::load(DanceTable& table, const Options& o
         if (!reportStarted)
             report << QStringLiteral("The following lines have been removed from the database")
                    << QStringLiteral("   as the number of double quotes is not 12.");
-        report << QString() << line + QLatin1String(" should have 12 double quotes.");
+        report << QString() << Cp1252::decode(line) + QLatin1String(" should have 12 double quotes.");
         if (logProblem(report, !reportStarted)) {
             reportStarted = true;
         } else if (!logFailureShown) {
@@ -167,15 +169,22 @@ DatabaseLoader::Outcome DatabaseLoader::load(DanceTable& table, const Options& o
         // between them leaves both copies.
         const QString corrupt = m_context.filePath(QString::fromLatin1(DatabaseFiles::CorruptCopyName));
         TextFile::writeBytesAtomic(corrupt, bytes);
-        TextFile::writeLinesAtomic(path, good);
+        QByteArray goodBytes;
+        goodBytes.reserve(bytes.size());
+        for (QByteArrayView line : good) {
+            goodBytes += line;
+            goodBytes += "\r\n";
+        }
+        TextFile::writeBytesAtomic(path, goodBytes);
     }
 
     const int goodLines = static_cast<int>(good.size());
-    const bool lastLineHasNoComma = !lines.isEmpty() && !lines.last().contains(QLatin1Char(','));
+    const bool lastLineHasNoComma = !lines.empty() && !lines.back().contains(',');
     if (!readOk || (goodLines == 0 && !options.adding) || (lastLineHasNoComma && goodLines > 0))
         return unusableFile(table, goodLines, exists, options);
 
-    return loadRecords(table, good, options, false);
+    const bool fileUnchanged = m_problemCount == 0 && !usesBareLineFeeds(bytes);
+    return loadRecords(table, good, options, false, fileUnchanged);
 }
 
 DatabaseLoader::Outcome DatabaseLoader::unusableFile(DanceTable& table, int goodLines, bool fileExists,
@@ -222,10 +231,10 @@ DatabaseLoader::Outcome DatabaseLoader::loadFromBackup(DanceTable& table, const 
     const QByteArray bytes = readAll(m_context.backupPath(), ok);
     if (!ok)
         return leaveEmpty(table, options);
-    return loadRecords(table, TextFile::splitLines(bytes), options, true);
+    return loadRecords(table, TextFile::splitLineViews(bytes), options, true);
 }
 
-bool DatabaseLoader::readRecord(const QString& line, DanceRecord& record, QString& previousName, PickLists& lists)
+bool DatabaseLoader::readRecord(QStringView line, DanceRecord& record, QString& previousName, PickLists& lists)
 {
     if (!DatabaseLine::parse(line, record))
         return false;
@@ -268,8 +277,8 @@ QString DatabaseLoader::withoutTrailingTags(QString name)
     return name;
 }
 
-DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const QStringList& lines,
-                                                    const Options& options, bool restoring)
+DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const std::vector<QByteArrayView>& lines,
+                                                    const Options& options, bool restoring, bool linesAreTheFile)
 {
     Prompts& prompts = m_context.prompts;
     Notices& notices = m_context.notices;
@@ -278,21 +287,34 @@ DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const QSt
     table.clear();
     table.reserve(static_cast<int>(lines.size()) + options.addingCount + 100);
     QString previousName;
-    QByteArray lastKeptKey;
     bool outOfOrder = false;
     bool logFailureShown = false;
 
-    for (const QString& line : lines) {
-        DanceRecord record;
-        if (!readRecord(line, record, previousName, m_lists)) {
+    // Whether the file already holds exactly what will be written: checked
+    // line by line while each line is at hand, so a clean load skips the write.
+    bool fileIsNormal = linesAreTheFile;
+    QByteArray normal;
+    QString text;
+    std::vector<DanceRecord>& records = table.records();
+    for (QByteArrayView line : lines) {
+        Cp1252::decodeInto(line, text);
+        // Read straight into the table's next slot; a dropped record is taken off again.
+        DanceRecord& record = records.emplace_back();
+        const int kept = table.count() - 1;
+        if (!readRecord(text, record, previousName, m_lists)) {
             hideNotice();
             return unreadableRecord(table, options, restoring);
         }
-        const QByteArray key = collation.key(record.DisplayName);
-        if (!outOfOrder && !table.isEmpty() && key < lastKeptKey)
+        if (fileIsNormal) {
+            normal.resize(0);
+            DatabaseLine::appendEncoded(record, normal);
+            fileIsNormal = normal == line;
+        }
+        if (!outOfOrder && kept > 0 && collation.compare(record.DisplayName, table[kept - 1].DisplayName) < 0)
             outOfOrder = true;
 
         if (record.Filename.isEmpty() && record.Folder.isEmpty()) {
+            fileIsNormal = false;
             if (!record.DisplayName.isEmpty() && !withoutTrailingTags(record.DisplayName).isEmpty()) {
                 ++m_problemCount;
                 ++m_droppedNoFile;
@@ -302,18 +324,18 @@ DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const QSt
                     logFailureShown = true;
                 }
             }
+            records.pop_back();
             continue;
         }
 
-        if (table.count() >= DanceTable::MaxDances) {
+        if (kept >= DanceTable::MaxDances) {
             hideNotice();
             table.clear();
             prompts.message(tooManyDancesText());
             return Outcome::EndProcess;
         }
-        record.CrossedOut = m_crossedOut.contains(record.DisplayName);
-        lastKeptKey = key;
-        table.append(std::move(record));
+        if (!m_crossedOut.isEmpty())
+            record.CrossedOut = m_crossedOut.contains(record.DisplayName);
     }
     hideNotice();
 
@@ -330,9 +352,11 @@ DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const QSt
                         + QDir::toNativeSeparators(m_context.problemLogPath())
                         + QStringLiteral("\n for a list of the dances to fix in the database"));
 
-    repairBlankNames(table);
+    if (repairBlankNames(table))
+        fileIsNormal = false;
 
     if (sortNow) {
+        fileIsNormal = false;
         showNotice(QString::fromLatin1(Notices::ThinkingText));
         table.sortByName();
         hideNotice();
@@ -351,7 +375,8 @@ DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const QSt
                                            damaged);
         }
     }
-    DatabaseWriter(m_context).writeIfChanged(table);
+    if (!fileIsNormal)
+        DatabaseWriter(m_context).write(table);
     return Outcome::Loaded;
 }
 
@@ -369,8 +394,9 @@ DatabaseLoader::Outcome DatabaseLoader::unreadableRecord(DanceTable& table, cons
     return leaveEmpty(table, options);
 }
 
-void DatabaseLoader::repairBlankNames(DanceTable& table)
+bool DatabaseLoader::repairBlankNames(DanceTable& table)
 {
+    bool renamed = false;
     for (int i = 0; i < table.count();) {
         DanceRecord& record = table[i];
         if (!record.DisplayName.isEmpty() && record.DisplayName != QLatin1String("#")) {
@@ -406,5 +432,7 @@ void DatabaseLoader::repairBlankNames(DanceTable& table)
         table.records().insert(table.records().begin() + to, std::move(moved));
         if (to <= i)
             ++i;
+        renamed = true;
     }
+    return renamed;
 }

@@ -2,7 +2,10 @@
 
 #include "database/databasecontext.h"
 
+#include <QByteArrayView>
 #include <QSet>
+
+#include <vector>
 
 class DanceTable;
 struct DanceRecord;
@@ -36,17 +39,20 @@ public:
     // back to double quotes, trailing blanks, legacy "_%" markers, tag
     // renumbering against `previousName` (updated), Type 0 -> 1, trimmed
     // Country and Choreographer added to `lists`. False when the line cannot be read.
-    static bool readRecord(const QString& line, DanceRecord& record, QString& previousName, PickLists& lists);
+    static bool readRecord(QStringView line, DanceRecord& record, QString& previousName, PickLists& lists);
     // The name with every trailing "#nn" tag removed.
     static QString withoutTrailingTags(QString name);
 
 private:
-    Outcome loadRecords(DanceTable& table, const QStringList& lines, const Options& options, bool restoring);
+    // `linesAreTheFile`: `lines` are the database file as it stands on disk.
+    Outcome loadRecords(DanceTable& table, const std::vector<QByteArrayView>& lines, const Options& options, bool restoring,
+                        bool linesAreTheFile = false);
     Outcome unusableFile(DanceTable& table, int goodLines, bool fileExists, const Options& options);
     Outcome unreadableRecord(DanceTable& table, const Options& options, bool restoring);
     Outcome loadFromBackup(DanceTable& table, const Options& options);
     Outcome leaveEmpty(DanceTable& table, const Options& options);
-    void repairBlankNames(DanceTable& table);
+    // True when a record was renamed.
+    bool repairBlankNames(DanceTable& table);
     bool logProblem(const QStringList& lines, bool withHeader);
     void showNotice(const QString& text);
     void hideNotice();

@@ -6,7 +6,6 @@
 #include "platform/prompts.h"
 #include "platform/textfile.h"
 
-#include <QFile>
 
 namespace {
 const char* const LockedText = "Cannot save. Dance db file locked, read-only, or another program is accessing this file";
@@ -19,12 +18,17 @@ DatabaseWriter::DatabaseWriter(DatabaseContext& context)
 
 QByteArray DatabaseWriter::serialize(const DanceTable& table)
 {
-    QByteArray bytes;
-    bytes.reserve(table.count() * 200);
+    qsizetype room = 0;
+    for (const DanceRecord& record : table.records())
+        room += DatabaseLine::maxEncodedSize(record) + 2;
+    QByteArray bytes(room, Qt::Uninitialized);
+    char* p = bytes.data();
     for (const DanceRecord& record : table.records()) {
-        bytes += Cp1252::encode(DatabaseLine::format(record));
-        bytes += "\r\n";
+        p = DatabaseLine::writeEncoded(record, p);
+        *p++ = '\r';
+        *p++ = '\n';
     }
+    bytes.truncate(p - bytes.constData());
     return bytes;
 }
 
@@ -35,18 +39,6 @@ DatabaseWriter::Result DatabaseWriter::write(const DanceTable& table, bool quest
     // The table is only read: double quotes become code 15 in the written
     // line, and the records in memory keep their quotes.
     return writeContent(serialize(table), questionMode);
-}
-
-DatabaseWriter::Result DatabaseWriter::writeIfChanged(const DanceTable& table)
-{
-    if (table.isEmpty())
-        return Result::NothingToWrite;
-    const QByteArray content = serialize(table);
-    QFile file(m_context.databasePath());
-    if (file.open(QIODevice::ReadOnly) && file.size() == content.size() && file.readAll() == content)
-        return Result::Written;
-    file.close();
-    return writeContent(content, false);
 }
 
 DatabaseWriter::Result DatabaseWriter::writeContent(const QByteArray& content, bool questionMode)

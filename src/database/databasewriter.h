@@ -22,10 +22,6 @@ public:
     // answer is returned (the "Update a dance" screen's use).
     Result write(const DanceTable& table, bool questionMode = false);
 
-    // As write(), but leaves the file alone when it already holds exactly
-    // these records (a clean load need not rewrite the whole file).
-    Result writeIfChanged(const DanceTable& table);
-
     // The whole file content for a table (also used by the benchmarks).
     static QByteArray serialize(const DanceTable& table);
 

@@ -26,13 +26,18 @@ char encodeHigh(char16_t c) {
 namespace Cp1252 {
 
 QString decode(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
+    QString text;
+    decodeInto(bytes, text);
+    return text;
+}
+
+void decodeInto(QByteArrayView bytes, QString& text) {
+    text.resize(bytes.size());
     QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         out[i] = (b >= 0x80 && b < 0xA0) ? QChar(HighTable[b - 0x80]) : QChar(static_cast<char16_t>(b));
     }
-    return text;
 }
 
 void encodeAppend(QStringView text, QByteArray& out) {

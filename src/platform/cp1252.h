@@ -8,6 +8,8 @@
 // the C1 control of the same value so that every byte survives a round trip.
 namespace Cp1252 {
 QString decode(QByteArrayView bytes);
+// Decodes into `out`, reusing its storage (no allocation once it is big enough).
+void decodeInto(QByteArrayView bytes, QString& out);
 // A character the code page cannot hold is written as "?".
 QByteArray encode(QStringView text);
 // Appends the encoded text to `out` (no allocation beyond `out`'s growth).

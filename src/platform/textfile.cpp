@@ -118,6 +118,13 @@ ReadResult readLines(const QString& path) {
     return result;
 }
 
+std::vector<QByteArrayView> splitLineViews(QByteArrayView bytes) {
+    std::vector<QByteArrayView> lines;
+    lines.reserve(static_cast<std::size_t>(bytes.size() / 64 + 1));
+    forEachLine(bytes, [&lines](QByteArrayView line) { lines.push_back(line); });
+    return lines;
+}
+
 QStringList splitLines(const QByteArray& bytes) {
     return decodeLines(bytes, nullptr);
 }

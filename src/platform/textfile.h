@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Whole-file reading and writing of the program's 8-bit text files
 // (Windows-1252, CR LF line ends). All functions run on the calling thread and
 // open, use and close the file within the call.
@@ -20,6 +22,9 @@ ReadResult readLines(const QString& path);
 
 // Splits raw bytes the same way (for callers that already hold the bytes).
 QStringList splitLines(const QByteArray& bytes);
+
+// The lines of raw bytes as views into `bytes` (split as splitLines does).
+std::vector<QByteArrayView> splitLineViews(QByteArrayView bytes);
 
 // Writes every line followed by CR LF into a temporary file beside `path`,
 // flushes it and renames it over `path`. On failure the old file is untouched.
