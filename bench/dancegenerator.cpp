@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+
 #include <algorithm>
 #include <numeric>
 #include <string>
@@ -73,14 +74,16 @@ const double Speeds[] = {0.85, 0.9, 0.95, 0.97, 0.98, 1.02, 1.03, 1.05, 1.1, 1.1
 const char* const Prefixes[] = {"Ha'", "Ve'", "D'", "L'", "Sh'"};
 const char* const Suffixes[] = {" (Couple)", " (Line)", " (Circle)", " - Medley", " (Set)"};
 
-QString capitalised(QString text) {
+QString capitalised(QString text)
+{
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;
 }
 
 // A name the way a music file might be called after it.
-QString fileNameFor(const QString& name, int duplicateNumber, const char* extension) {
+QString fileNameFor(const QString& name, int duplicateNumber, const char* extension)
+{
     QString file;
     file.reserve(name.size() + 10);
     for (QChar c : name) {
@@ -95,42 +98,51 @@ QString fileNameFor(const QString& name, int duplicateNumber, const char* extens
 } // namespace
 
 DanceGenerator::DanceGenerator(std::uint64_t seed)
-    : m_state(seed) {}
+    : m_state(seed)
+{
+}
 
 // splitmix64: small, fast and the same everywhere.
-std::uint64_t DanceGenerator::next() {
+std::uint64_t DanceGenerator::next()
+{
     std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-int DanceGenerator::below(int n) {
+int DanceGenerator::below(int n)
+{
     return n <= 1 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(n));
 }
 
-bool DanceGenerator::chance(int percent) {
+bool DanceGenerator::chance(int percent)
+{
     return below(100) < percent;
 }
 
-int DanceGenerator::skewed(int n) {
+int DanceGenerator::skewed(int n)
+{
     const int a = below(n);
     const int b = below(n);
     return std::min(a, b);
 }
 
-QString DanceGenerator::syllables(int count) {
+QString DanceGenerator::syllables(int count)
+{
     QString text;
     for (int i = 0; i < count; ++i)
         text += QString::fromUtf8(pick(Syllables));
     return text;
 }
 
-QString DanceGenerator::word() {
+QString DanceGenerator::word()
+{
     return capitalised(syllables(1 + below(3)));
 }
 
-QString DanceGenerator::danceName() {
+QString DanceGenerator::danceName()
+{
     QString name;
     const int shape = below(100);
     if (shape < 30)
@@ -150,7 +162,8 @@ QString DanceGenerator::danceName() {
     return name;
 }
 
-QString DanceGenerator::comment(const QString& choreographer) {
+QString DanceGenerator::comment(const QString& choreographer)
+{
     if (chance(55))
         return {};
     QString text = QString::fromUtf8(pick(CommentParts));
@@ -167,7 +180,8 @@ QString DanceGenerator::comment(const QString& choreographer) {
     return text;
 }
 
-QDateTime DanceGenerator::date(int percentNever, int percentWithTime) {
+QDateTime DanceGenerator::date(int percentNever, int percentWithTime)
+{
     if (chance(percentNever))
         return DanceRecord::neverDate();
     const QDate day = QDate(2003, 1, 1).addDays(below(8000));
@@ -176,7 +190,8 @@ QDateTime DanceGenerator::date(int percentNever, int percentWithTime) {
     return QDateTime(day, QTime(18 + below(6), below(60), below(60)), Qt::UTC);
 }
 
-void DanceGenerator::makePeople() {
+void DanceGenerator::makePeople()
+{
     m_countries.clear();
     for (const char* country : RealCountries)
         m_countries.push_back(QString::fromUtf8(country));
@@ -200,7 +215,8 @@ void DanceGenerator::makePeople() {
     }
 }
 
-DanceRecord DanceGenerator::makeRecord(const QString& name, int duplicateNumber) {
+DanceRecord DanceGenerator::makeRecord(const QString& name, int duplicateNumber)
+{
     DanceRecord r;
     r.DisplayName = duplicateNumber > 0 ? withTag(name, duplicateNumber) : name;
     r.Country = chance(8) ? QString() : m_countries[static_cast<size_t>(skewed(200))];
@@ -208,8 +224,7 @@ DanceRecord DanceGenerator::makeRecord(const QString& name, int duplicateNumber)
     r.Filename = fileNameFor(name, duplicateNumber, pick(Extensions));
     const int folderShape = below(10);
     if (folderShape < 7)
-        r.Folder =
-            QLatin1String("C:\\Music\\Folk\\") + (r.Country.isEmpty() ? QLatin1String("Misc") : r.Country);
+        r.Folder = QLatin1String("C:\\Music\\Folk\\") + (r.Country.isEmpty() ? QLatin1String("Misc") : r.Country);
     else if (folderShape < 9)
         r.Folder = QLatin1String("D:\\Dances\\") + r.DisplayName.left(1).toUpper();
     else
@@ -230,7 +245,8 @@ DanceRecord DanceGenerator::makeRecord(const QString& name, int duplicateNumber)
     return r;
 }
 
-std::vector<DanceRecord> DanceGenerator::generate(int count) {
+std::vector<DanceRecord> DanceGenerator::generate(int count)
+{
     makePeople();
     const NameCollation& collation = NameCollation::instance();
     std::vector<DanceRecord> records;
@@ -271,7 +287,8 @@ std::vector<DanceRecord> DanceGenerator::generate(int count) {
     return sorted;
 }
 
-DanceTable DanceGenerator::toTable(const std::vector<DanceRecord>& records) {
+DanceTable DanceGenerator::toTable(const std::vector<DanceRecord>& records)
+{
     DanceTable table;
     table.reserve(static_cast<int>(records.size()) + 100);
     for (const DanceRecord& record : records)
@@ -279,8 +296,9 @@ DanceTable DanceGenerator::toTable(const std::vector<DanceRecord>& records) {
     return table;
 }
 
-bool DanceGenerator::writeDatabase(const QString& directory, const std::vector<DanceRecord>& records,
-                                   DatabaseId db, QString* error) {
+bool DanceGenerator::writeDatabase(const QString& directory, const std::vector<DanceRecord>& records, DatabaseId db,
+                                   QString* error)
+{
     const QString path = QDir(directory).filePath(DatabaseFiles::fileName(db));
     return TextFile::writeBytesAtomic(path, DatabaseWriter::serialize(toTable(records)), error);
 }

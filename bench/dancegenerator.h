@@ -4,6 +4,7 @@
 #include "database/databasefiles.h"
 
 #include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +43,8 @@ private:
     // Low indexes more likely than high ones, as the few big countries and
     // busy choreographers are in a real database.
     int skewed(int n);
-    template <typename T, std::size_t N> const T& pick(const T (&items)[N]) {
+    template <typename T, std::size_t N> const T& pick(const T (&items)[N])
+    {
         return items[below(static_cast<int>(N))];
     }
 

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -24,7 +25,8 @@
 namespace {
 
 // Describes the first stored field in which two records differ; empty when equal.
-std::string firstDifference(const DanceRecord& a, const DanceRecord& b) {
+std::string firstDifference(const DanceRecord& a, const DanceRecord& b)
+{
     auto text = [](const char* field, const QString& x, const QString& y) {
         return std::string(field) + ": \"" + x.toStdString() + "\" vs \"" + y.toStdString() + "\"";
     };
@@ -75,10 +77,10 @@ std::string firstDifference(const DanceRecord& a, const DanceRecord& b) {
 
 // A benchmark that measures the wrong thing is worse than none: every reader
 // is checked once, untimed, against the generated records.
-std::string checkTable(const DanceTable& table, const std::vector<DanceRecord>& expected) {
+std::string checkTable(const DanceTable& table, const std::vector<DanceRecord>& expected)
+{
     if (table.count() != static_cast<int>(expected.size()))
-        return "read " + std::to_string(table.count()) + " records, expected " +
-               std::to_string(expected.size());
+        return "read " + std::to_string(table.count()) + " records, expected " + std::to_string(expected.size());
     for (int i = 0; i < table.count(); ++i) {
         const std::string difference = firstDifference(table[i], expected[static_cast<size_t>(i)]);
         if (!difference.empty())
@@ -98,7 +100,8 @@ struct BenchData {
     std::vector<QString> lines;
     std::string error;
 
-    BenchData() {
+    BenchData()
+    {
         if (!root.isValid()) {
             error = "cannot create a temporary directory";
             return;
@@ -120,7 +123,8 @@ struct BenchData {
             error = why.toStdString();
     }
 
-    static BenchData& instance() {
+    static BenchData& instance()
+    {
         static BenchData data;
         return data;
     }
@@ -135,10 +139,13 @@ struct Services {
     DatabaseContext context;
 
     explicit Services(const QString& programDir)
-        : context{programDir, DatabaseId::International, prompts, notices, clock} {}
+        : context{programDir, DatabaseId::International, prompts, notices, clock}
+    {
+    }
 };
 
-void BM_LoadDatabase(benchmark::State& state) {
+void BM_LoadDatabase(benchmark::State& state)
+{
     BenchData& data = BenchData::instance();
     if (!data.error.empty()) {
         state.SkipWithError(data.error.c_str());
@@ -172,7 +179,8 @@ void BM_LoadDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_SqliteBaseline(benchmark::State& state) {
+void BM_SqliteBaseline(benchmark::State& state)
+{
     BenchData& data = BenchData::instance();
     if (!data.error.empty()) {
         state.SkipWithError(data.error.c_str());
@@ -182,8 +190,8 @@ void BM_SqliteBaseline(benchmark::State& state) {
         DanceTable table;
         QString why;
         static std::string problem;
-        problem = SqliteBaseline::read(data.sqlitePath, table, &why) ? checkTable(table, data.records)
-                                                                     : why.toStdString();
+        problem =
+            SqliteBaseline::read(data.sqlitePath, table, &why) ? checkTable(table, data.records) : why.toStdString();
         if (!problem.empty()) {
             state.SkipWithError(problem.c_str());
             return;
@@ -198,7 +206,8 @@ void BM_SqliteBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_WriteDatabase(benchmark::State& state) {
+void BM_WriteDatabase(benchmark::State& state)
+{
     BenchData& data = BenchData::instance();
     if (!data.error.empty()) {
         state.SkipWithError(data.error.c_str());
@@ -217,7 +226,8 @@ void BM_WriteDatabase(benchmark::State& state) {
 BENCHMARK(BM_WriteDatabase)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The writer without the file: formatting and encoding only.
-void BM_SerializeDatabase(benchmark::State& state) {
+void BM_SerializeDatabase(benchmark::State& state)
+{
     BenchData& data = BenchData::instance();
     for (auto _ : state)
         benchmark::DoNotOptimize(DatabaseWriter::serialize(data.table));
@@ -225,7 +235,8 @@ void BM_SerializeDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_SerializeDatabase)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-void BM_ParseLine(benchmark::State& state) {
+void BM_ParseLine(benchmark::State& state)
+{
     BenchData& data = BenchData::instance();
     if (data.lines.empty()) {
         state.SkipWithError("no lines");
@@ -246,7 +257,8 @@ void BM_ParseLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseLine)->MinTime(0.5);
 
-void BM_FormatLine(benchmark::State& state) {
+void BM_FormatLine(benchmark::State& state)
+{
     BenchData& data = BenchData::instance();
     size_t index = 0;
     for (auto _ : state) {
@@ -263,7 +275,8 @@ class RecordingReporter final : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
 
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
@@ -284,7 +297,8 @@ private:
         std::vector<double> cpu;
     };
 
-    double median(const std::string& name, std::vector<double> Times::*which) const {
+    double median(const std::string& name, std::vector<double> Times::*which) const
+    {
         const auto found = m_times.find(name);
         if (found == m_times.end() || (found->second.*which).empty())
             return -1;
@@ -293,7 +307,8 @@ private:
         return values[values.size() / 2];
     }
 
-    static double toMilliseconds(double value, benchmark::TimeUnit unit) {
+    static double toMilliseconds(double value, benchmark::TimeUnit unit)
+    {
         switch (unit) {
         case benchmark::kNanosecond:
             return value / 1e6;
@@ -312,7 +327,8 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -326,8 +342,8 @@ int main(int argc, char** argv) {
     const double sqlite = reporter.realMs("BM_SqliteBaseline");
     const double serialize = reporter.realMs("BM_SerializeDatabase");
     if (load > 0 && sqlite > 0) {
-        std::printf("\nload / sqlite baseline = %.2fx (target <= 1.0x)  [%.1f ms / %.1f ms real time]\n",
-                    load / sqlite, load, sqlite);
+        std::printf("\nload / sqlite baseline = %.2fx (target <= 1.0x)  [%.1f ms / %.1f ms real time]\n", load / sqlite,
+                    load, sqlite);
         // Writing the whole table, for comparison: a clean load checks each line
         // against its normal form instead of writing.
         if (serialize > 0)
@@ -337,8 +353,8 @@ int main(int argc, char** argv) {
         const double loadCpu = reporter.cpuMs("BM_LoadDatabase");
         const double sqliteCpu = reporter.cpuMs("BM_SqliteBaseline");
         if (loadCpu > 0 && sqliteCpu > 0)
-            std::printf("load / sqlite baseline in CPU time = %.2fx  [%.1f ms / %.1f ms]\n",
-                        loadCpu / sqliteCpu, loadCpu, sqliteCpu);
+            std::printf("load / sqlite baseline in CPU time = %.2fx  [%.1f ms / %.1f ms]\n", loadCpu / sqliteCpu,
+                        loadCpu, sqliteCpu);
     }
     benchmark::Shutdown();
     return 0;

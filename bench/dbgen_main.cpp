@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QString>
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-int usage() {
+int usage()
+{
     std::fprintf(stderr, "usage: quorva_dbgen <dir> [count] [international|israeli]\n"
                          "  writes dance_data_int.txt (or dance_data_isr.txt) with `count` dances\n"
                          "  (default 32667) into <dir>; the same count gives the same file.\n");
@@ -18,7 +20,8 @@ int usage() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2 || argc > 4)
         return usage();
     const QString dir = QString::fromLocal8Bit(argv[1]);
@@ -33,8 +36,7 @@ int main(int argc, char** argv) {
     DatabaseId db = DatabaseId::International;
     if (argc == 4) {
         const QString word = QString::fromLocal8Bit(argv[3]);
-        if (word != DatabaseFiles::word(DatabaseId::International) &&
-            word != DatabaseFiles::word(DatabaseId::Israeli))
+        if (word != DatabaseFiles::word(DatabaseId::International) && word != DatabaseFiles::word(DatabaseId::Israeli))
             return usage();
         db = DatabaseFiles::fromWord(word);
     }

@@ -20,13 +20,15 @@ const char* const Columns = "filename, folder, speed, volume, duration, country,
                             "last_played, choreographer, year, style, last_taught, repertoire, preferred, "
                             "comment, display_name";
 
-bool fail(sqlite3* db, QString* error) {
+bool fail(sqlite3* db, QString* error)
+{
     if (error)
         *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open the database");
     return false;
 }
 
-Database open(const QString& path, int flags, QString* error) {
+Database open(const QString& path, int flags, QString* error)
+{
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     Database db(raw);
@@ -37,23 +39,27 @@ Database open(const QString& path, int flags, QString* error) {
     return db;
 }
 
-QByteArray dateText(const QDateTime& value) {
+QByteArray dateText(const QDateTime& value)
+{
     const QTime time = value.time();
     const char* format = time == QTime(0, 0) ? "yyyy-MM-dd" : "yyyy-MM-dd HH:mm:ss";
     return value.toString(QLatin1String(format)).toUtf8();
 }
 
-void bindText(sqlite3_stmt* statement, int column, const QByteArray& text) {
+void bindText(sqlite3_stmt* statement, int column, const QByteArray& text)
+{
     sqlite3_bind_text(statement, column, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-QString text(sqlite3_stmt* statement, int column) {
+QString text(sqlite3_stmt* statement, int column)
+{
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return QString::fromUtf8(data, sqlite3_column_bytes(statement, column));
 }
 
 // The date and, when present, the time of day, as a reader of this layout would parse them.
-QDateTime date(sqlite3_stmt* statement, int column) {
+QDateTime date(sqlite3_stmt* statement, int column)
+{
     const QString value = text(statement, column);
     const QStringView view(value);
     const QDate day = QDate::fromString(view.left(10), Qt::ISODate);
@@ -61,7 +67,8 @@ QDateTime date(sqlite3_stmt* statement, int column) {
     return QDateTime(day, time, Qt::UTC);
 }
 
-template <typename T> T integer(sqlite3_stmt* statement, int column) {
+template <typename T> T integer(sqlite3_stmt* statement, int column)
+{
     return static_cast<T>(sqlite3_column_int(statement, column));
 }
 
@@ -69,7 +76,8 @@ template <typename T> T integer(sqlite3_stmt* statement, int column) {
 
 namespace SqliteBaseline {
 
-bool create(const QString& path, const std::vector<DanceRecord>& records, QString* error) {
+bool create(const QString& path, const std::vector<DanceRecord>& records, QString* error)
+{
     Database db = open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (!db)
         return false;
@@ -118,7 +126,8 @@ bool create(const QString& path, const std::vector<DanceRecord>& records, QStrin
     return true;
 }
 
-bool read(const QString& path, DanceTable& table, QString* error) {
+bool read(const QString& path, DanceTable& table, QString* error)
+{
     Database db = open(path, SQLITE_OPEN_READONLY, error);
     if (!db)
         return false;

@@ -3,6 +3,7 @@
 #include "database/dancerecord.h"
 
 #include <QString>
+
 #include <vector>
 
 class DanceTable;

@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 
 #include <QByteArray>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,28 +18,32 @@ namespace {
 QString firstLine;
 QString writtenLine;
 
-[[noreturn]] void fail(const char* what, const QString& detail = QString()) {
-    std::fprintf(stderr, "database line round trip: %s %s\n  read:    %s\n  written: %s\n", what,
-                 qPrintable(detail), qPrintable(firstLine), qPrintable(writtenLine));
+[[noreturn]] void fail(const char* what, const QString& detail = QString())
+{
+    std::fprintf(stderr, "database line round trip: %s %s\n  read:    %s\n  written: %s\n", what, qPrintable(detail),
+                 qPrintable(firstLine), qPrintable(writtenLine));
     std::abort();
 }
 
 // A double quote inside the four quoted texts is written as code 15 and read
 // back as code 15 (the loader turns it into a quote afterwards).
-QString asWritten(const QString& text) {
+QString asWritten(const QString& text)
+{
     QString copy = text;
     copy.replace(QLatin1Char('"'), QChar(DatabaseLine::QuoteCode));
     return copy;
 }
 
-void checkText(const char* field, const QString& read, const QString& again, bool escaped) {
+void checkText(const char* field, const QString& read, const QString& again, bool escaped)
+{
     if ((escaped ? asWritten(read) : read) != again)
         fail(field, QStringLiteral("\"%1\" became \"%2\"").arg(read, again));
 }
 
 // The writer may keep fewer digits than an odd input held; it must not change a
 // value by more than rounding.
-void checkNumber(const char* field, double read, double again) {
+void checkNumber(const char* field, double read, double again)
+{
     if (read == again || (std::isnan(read) && std::isnan(again)))
         return;
     const double scale = std::max(std::fabs(read), std::fabs(again));
@@ -47,19 +52,22 @@ void checkNumber(const char* field, double read, double again) {
     fail(field, QStringLiteral("%1 became %2").arg(read, 0, 'g', 17).arg(again, 0, 'g', 17));
 }
 
-void checkExact(const char* field, long long read, long long again) {
+void checkExact(const char* field, long long read, long long again)
+{
     if (read != again)
         fail(field, QStringLiteral("%1 became %2").arg(read).arg(again));
 }
 
-void checkDate(const char* field, const QDateTime& read, const QDateTime& again) {
+void checkDate(const char* field, const QDateTime& read, const QDateTime& again)
+{
     if (read != again)
         fail(field, read.toString(Qt::ISODate) + QLatin1String(" became ") + again.toString(Qt::ISODate));
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const QString line = Cp1252::decode(QByteArrayView(data, static_cast<qsizetype>(size)));
     DatabaseLine::countQuotes(line);
     DanceRecord record;

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,25 +52,29 @@ struct Harness {
 
 Harness* harness = nullptr;
 
-[[noreturn]] void fail(const char* what, const QString& detail = QString()) {
+[[noreturn]] void fail(const char* what, const QString& detail = QString())
+{
     std::fprintf(stderr, "database loader: %s %s\n", what, qPrintable(detail));
     std::abort();
 }
 
-QByteArray fileBytes(const QString& path, bool& exists) {
+QByteArray fileBytes(const QString& path, bool& exists)
+{
     QFile file(path);
     exists = file.open(QIODevice::ReadOnly);
     return exists ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, QByteArrayView bytes) {
+void writeFile(const QString& path, QByteArrayView bytes)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(bytes.data(), bytes.size()) != bytes.size())
         fail("cannot write the input file", path);
 }
 
-void clearDirectory(const QString& path) {
+void clearDirectory(const QString& path)
+{
     QDir dir(path);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names)
@@ -78,7 +83,8 @@ void clearDirectory(const QString& path) {
 
 // Would the loader rewrite this file before deciding anything (bare line feeds,
 // or lines without exactly 12 double quotes)?
-bool needsRepair(const QByteArray& bytes) {
+bool needsRepair(const QByteArray& bytes)
+{
     const qsizetype cr = bytes.indexOf('\r');
     const qsizetype lf = bytes.indexOf('\n');
     if (lf >= 0 && (cr < 0 || lf < cr))
@@ -90,7 +96,8 @@ bool needsRepair(const QByteArray& bytes) {
     return false;
 }
 
-QString quotesAsCode(const QString& name) {
+QString quotesAsCode(const QString& name)
+{
     QString copy = name;
     copy.replace(QLatin1Char('"'), QChar(DatabaseLine::QuoteCode));
     return copy;
@@ -98,7 +105,8 @@ QString quotesAsCode(const QString& name) {
 
 // Sorted by the name collation. A name's double quotes stand as code 15 in the
 // file, so an order checked before they are turned back counts as well.
-bool sortedByName(const DanceTable& table) {
+bool sortedByName(const DanceTable& table)
+{
     const NameCollation& collation = NameCollation::instance();
     bool plain = true;
     bool coded = true;
@@ -113,7 +121,8 @@ bool sortedByName(const DanceTable& table) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
     harness = new Harness;
     harness->app = std::make_unique<QCoreApplication>(*argc, *argv);
     if (!harness->dir.isValid())
@@ -123,7 +132,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::uint8_t answers = size > 0 ? data[0] : 0;
     const std::uint8_t flags = size > 1 ? data[1] : 0;
     const std::uint8_t split = size > 2 ? data[2] : 0;

@@ -9,7 +9,8 @@
 // round again), so the fuzzer explores every path behind a question.
 class ScriptedPrompts final : public Prompts {
 public:
-    void reset(std::uint8_t answers) {
+    void reset(std::uint8_t answers)
+    {
         m_answers = answers;
         m_asked = 0;
         m_orderAsked = false;
@@ -17,7 +18,8 @@ public:
     }
 
     void message(const QString&) override {}
-    bool askYesNo(const QString& text, Default) override {
+    bool askYesNo(const QString& text, Default) override
+    {
         const bool yes = nextAnswer();
         if (text.contains(QLatin1String("not in alphabetic order"))) {
             m_orderAsked = true;
@@ -26,9 +28,7 @@ public:
         return yes;
     }
     bool askOkCancel(const QString&) override { return nextAnswer(); }
-    int choose(const Choice& choice) override {
-        return nextAnswer() ? 1 : static_cast<int>(choice.captions.size());
-    }
+    int choose(const Choice& choice) override { return nextAnswer() ? 1 : static_cast<int>(choice.captions.size()); }
 
     bool orderAsked() const { return m_orderAsked; }
     bool orderAnswer() const { return m_orderAnswer; }

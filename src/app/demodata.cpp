@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+
 #include <cmath>
 #include <iterator>
 
@@ -107,21 +108,24 @@ constexpr DemoDance Dances[] = {
 
 constexpr double MinSeconds = 20.0;
 
-QDateTime dateOf(const char* text) {
+QDateTime dateOf(const char* text)
+{
     if (text == nullptr)
         return DanceRecord::neverDate();
     return QDateTime(QDate::fromString(QString::fromLatin1(text), Qt::ISODate), QTime(0, 0), Qt::UTC);
 }
 
 // FNV-1a: a seed per dance that does not depend on the table's order.
-std::uint32_t seedOf(const char* name) {
+std::uint32_t seedOf(const char* name)
+{
     std::uint32_t hash = 2166136261u;
     for (const char* p = name; *p != '\0'; ++p)
         hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
     return hash;
 }
 
-DanceRecord recordOf(const DemoDance& dance, double seconds) {
+DanceRecord recordOf(const DemoDance& dance, double seconds)
+{
     DanceRecord r;
     r.DisplayName = QString::fromUtf8(dance.name);
     r.Filename = r.DisplayName + QStringLiteral(".wav");
@@ -144,7 +148,8 @@ DanceRecord recordOf(const DemoDance& dance, double seconds) {
     return r;
 }
 
-bool fail(QString* error, const QString& reason) {
+bool fail(QString* error, const QString& reason)
+{
     if (error)
         *error = reason;
     return false;
@@ -152,7 +157,8 @@ bool fail(QString* error, const QString& reason) {
 
 } // namespace
 
-bool DemoData::isNeeded(const QString& programDir) {
+bool DemoData::isNeeded(const QString& programDir)
+{
     const QDir dir(programDir);
     for (const QString& name :
          {DatabaseFiles::fileName(DatabaseId::International), DatabaseFiles::fileName(DatabaseId::Israeli),
@@ -163,11 +169,13 @@ bool DemoData::isNeeded(const QString& programDir) {
     return true;
 }
 
-int DemoData::danceCount() {
+int DemoData::danceCount()
+{
     return static_cast<int>(std::size(Dances));
 }
 
-bool DemoData::create(const QString& programDir, QString* error) {
+bool DemoData::create(const QString& programDir, QString* error)
+{
     const QDir dir(programDir);
     const QString musicDir = dir.filePath(QString::fromLatin1(MusicFolder));
     if (!QDir().mkpath(musicDir))

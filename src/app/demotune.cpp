@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,7 +12,8 @@ namespace {
 
 constexpr double TwoPi = 2.0 * std::numbers::pi;
 
-std::array<int, 7> scaleOf(DemoTune::Mode mode) {
+std::array<int, 7> scaleOf(DemoTune::Mode mode)
+{
     switch (mode) {
     case DemoTune::Mode::Major:
         return {0, 2, 4, 5, 7, 9, 11};
@@ -33,8 +35,11 @@ std::array<int, 7> scaleOf(DemoTune::Mode mode) {
 class Random {
 public:
     explicit Random(std::uint32_t seed)
-        : m_state(seed == 0 ? 0x9E3779B9u : seed) {}
-    std::uint32_t next() {
+        : m_state(seed == 0 ? 0x9E3779B9u : seed)
+    {
+    }
+    std::uint32_t next()
+    {
         m_state ^= m_state << 13;
         m_state ^= m_state >> 17;
         m_state ^= m_state << 5;
@@ -53,7 +58,8 @@ struct Note {
     int degree = 0; // scale degree; 7 is the octave
 };
 
-double frequency(const std::array<int, 7>& scale, double baseHz, int degree) {
+double frequency(const std::array<int, 7>& scale, double baseHz, int degree)
+{
     const int octave = degree >= 0 ? degree / 7 : -((6 - degree) / 7);
     const int step = degree - octave * 7;
     const int semitones = scale[static_cast<size_t>(step)] + 12 * octave;
@@ -62,7 +68,8 @@ double frequency(const std::array<int, 7>& scale, double baseHz, int degree) {
 
 // Four bars of melody: a walk over the scale that leans towards the chord
 // tones on the first beat of a bar.
-std::vector<Note> phrase(const std::vector<int>& pulses, Random& random, int startDegree, int bars) {
+std::vector<Note> phrase(const std::vector<int>& pulses, Random& random, int startDegree, int bars)
+{
     std::vector<Note> notes;
     int degree = startDegree;
     int eighth = 0;
@@ -79,8 +86,7 @@ std::vector<Note> phrase(const std::vector<int>& pulses, Random& random, int sta
             const int length = pulses[p];
             if (length >= 2 && random.below(3) == 0) {
                 notes.push_back({eighth, 1, degree});
-                notes.push_back(
-                    {eighth + 1, length - 1, std::clamp(degree + (random.below(2) ? 1 : -1), -1, 9)});
+                notes.push_back({eighth + 1, length - 1, std::clamp(degree + (random.below(2) ? 1 : -1), -1, 9)});
             } else {
                 notes.push_back({eighth, length, degree});
             }
@@ -93,12 +99,15 @@ std::vector<Note> phrase(const std::vector<int>& pulses, Random& random, int sta
 class Mixer {
 public:
     explicit Mixer(size_t frames)
-        : m_buffer(frames, 0.0f) {}
+        : m_buffer(frames, 0.0f)
+    {
+    }
 
     size_t frames() const { return m_buffer.size(); }
 
     // A plucked, slightly hollow tone: triangle and sine with a quick attack.
-    void tone(double startSeconds, double seconds, double hz, double gain) {
+    void tone(double startSeconds, double seconds, double hz, double gain)
+    {
         const double decay = 0.5 * seconds + 0.06;
         const double release = 0.03;
         forRange(startSeconds, seconds + release, [&](double t) {
@@ -113,7 +122,8 @@ public:
     }
 
     // The low drum on the first beat: a sine that falls in pitch.
-    void drum(double startSeconds, double gain) {
+    void drum(double startSeconds, double gain)
+    {
         forRange(startSeconds, 0.25, [&](double t) {
             const double phase = TwoPi * (50.0 * t + 45.0 * 0.04 * (1.0 - std::exp(-t / 0.04)));
             return gain * std::exp(-t / 0.07) * std::sin(phase);
@@ -121,7 +131,8 @@ public:
     }
 
     // The light stroke on the other beats: a short burst of noise.
-    void tick(double startSeconds, double gain, Random& noise) {
+    void tick(double startSeconds, double gain, Random& noise)
+    {
         double last = 0.0;
         forRange(startSeconds, 0.06, [&](double t) {
             const double white = noise.unit() * 2.0 - 1.0;
@@ -130,12 +141,13 @@ public:
         });
     }
 
-    std::vector<std::int16_t> finish(double fadeOutSeconds) {
+    std::vector<std::int16_t> finish(double fadeOutSeconds)
+    {
         const size_t fadeFrames = static_cast<size_t>(fadeOutSeconds * DemoTune::SampleRate);
         const size_t fadeStart = m_buffer.size() > fadeFrames ? m_buffer.size() - fadeFrames : 0;
         for (size_t i = fadeStart; i < m_buffer.size(); ++i)
-            m_buffer[i] *= static_cast<float>(static_cast<double>(m_buffer.size() - i) /
-                                              static_cast<double>(fadeFrames));
+            m_buffer[i] *=
+                static_cast<float>(static_cast<double>(m_buffer.size() - i) / static_cast<double>(fadeFrames));
         float peak = 0.0f;
         for (float s : m_buffer)
             peak = std::max(peak, std::abs(s));
@@ -147,7 +159,8 @@ public:
     }
 
 private:
-    template <typename F> void forRange(double startSeconds, double seconds, F&& sample) {
+    template <typename F> void forRange(double startSeconds, double seconds, F&& sample)
+    {
         const auto first = static_cast<size_t>(std::lround(startSeconds * DemoTune::SampleRate));
         const auto count = static_cast<size_t>(seconds * DemoTune::SampleRate);
         for (size_t i = 0; i < count && first + i < m_buffer.size(); ++i)
@@ -159,7 +172,8 @@ private:
 
 } // namespace
 
-std::vector<std::int16_t> DemoTune::render(const Style& style, double minSeconds) {
+std::vector<std::int16_t> DemoTune::render(const Style& style, double minSeconds)
+{
     std::vector<int> pulses;
     for (const QString& part : style.pulses.split(u'-', Qt::SkipEmptyParts))
         pulses.push_back(std::max(1, part.toInt()));
@@ -219,7 +233,8 @@ std::vector<std::int16_t> DemoTune::render(const Style& style, double minSeconds
     return mixer.finish(1.0);
 }
 
-QByteArray DemoTune::wavFile(const std::vector<std::int16_t>& samples, int sampleRate) {
+QByteArray DemoTune::wavFile(const std::vector<std::int16_t>& samples, int sampleRate)
+{
     const auto dataBytes = static_cast<quint32>(samples.size() * 2);
     QByteArray out;
     out.reserve(static_cast<qsizetype>(44 + dataBytes));

@@ -30,20 +30,21 @@ public:
     void removeRow(int) override {}
 };
 
-QString homeOption(const QApplication& app) {
+QString homeOption(const QApplication& app)
+{
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Music player and programming console for folk-dance evenings"));
+    parser.setApplicationDescription(QStringLiteral("Music player and programming console for folk-dance evenings"));
     parser.addHelpOption();
-    const QCommandLineOption home(
-        QStringLiteral("home"), QStringLiteral("Keep every data file in <dir> instead of the default place."),
-        QStringLiteral("dir"));
+    const QCommandLineOption home(QStringLiteral("home"),
+                                  QStringLiteral("Keep every data file in <dir> instead of the default place."),
+                                  QStringLiteral("dir"));
     parser.addOption(home);
     parser.process(app);
     return parser.value(home);
 }
 
-void createDemoIfNeeded(const ProgramDirectory& dir, Prompts& prompts) {
+void createDemoIfNeeded(const ProgramDirectory& dir, Prompts& prompts)
+{
     if (!DemoData::isNeeded(dir.path()))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -56,13 +57,13 @@ void createDemoIfNeeded(const ProgramDirectory& dir, Prompts& prompts) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QuorvaPlayer"));
     QApplication::setApplicationDisplayName(QStringLiteral("QuorvaPlayer"));
 
-    const ProgramDirectory dir =
-        ProgramDirectory::resolve(homeOption(app), QCoreApplication::applicationDirPath());
+    const ProgramDirectory dir = ProgramDirectory::resolve(homeOption(app), QCoreApplication::applicationDirPath());
 
     SystemClock clock;
     QtTimers timers;

@@ -8,11 +8,11 @@
 // One dance: one line of the database file, plus fields kept in memory only.
 // Field names are the ones users and the file format know.
 struct DanceRecord {
-    QString Filename;      // music file name with extension, no directory
-    QString Folder;        // stored folder, backslash form, no trailing backslash
-    double Speed = 1.0;    // speed factor, 1 = as recorded
+    QString Filename;            // music file name with extension, no directory
+    QString Folder;              // stored folder, backslash form, no trailing backslash
+    double Speed = 1.0;          // speed factor, 1 = as recorded
     std::int16_t Volume = -1200; // volume slider units, -4000..0
-    double Duration = -1;  // seconds; -1 = could not be measured
+    double Duration = -1;        // seconds; -1 = could not be measured
     QString Country;
     std::uint8_t Complexity = 0; // 0 none, 1 Easy, 2 Medium, 3 Difficult
     std::uint8_t Type = 1;       // 1..8

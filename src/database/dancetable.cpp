@@ -11,8 +11,8 @@ TagSplit splitTag(const QString& name)
     if (hash < 0)
         return {name, 0};
     const QStringView after = QStringView(name).mid(hash + 1);
-    if (after.size() == 2 && after[0].isDigit() && after[1].isDigit() && after[0].unicode() < 128
-        && after[1].unicode() < 128) {
+    if (after.size() == 2 && after[0].isDigit() && after[1].isDigit() && after[0].unicode() < 128 &&
+        after[1].unicode() < 128) {
         const int number = (after[0].unicode() - u'0') * 10 + (after[1].unicode() - u'0');
         if (number > 0) {
             if (hash == 0)
@@ -42,8 +42,7 @@ int DanceTable::FindDanceByName(const QString& text, bool prefix) const
         const QString& name = m_records[static_cast<size_t>(i)].DisplayName;
         if (name == text)
             return i;
-        if (prefix && name.size() >= text.size()
-            && QStringView(name).left(text.size()).toString().toUpper() == text)
+        if (prefix && name.size() >= text.size() && QStringView(name).left(text.size()).toString().toUpper() == text)
             return i;
     }
     return n + 1;

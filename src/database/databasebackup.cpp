@@ -1,7 +1,7 @@
 #include "database/databasebackup.h"
 
-#include "database/databaseloader.h"
 #include "database/dancetable.h"
+#include "database/databaseloader.h"
 #include "database/dbproblemlog.h"
 #include "database/programcheck.h"
 #include "platform/notices.h"
@@ -19,8 +19,8 @@ const QString DebugText = QStringLiteral("Tell QuorvaPlayer developers Debug num
 
 QString lockedText(const QString& fileName)
 {
-    return QStringLiteral("Cannot write ") + fileName
-           + QStringLiteral(". File locked, read-only, or another program is accessing this file");
+    return QStringLiteral("Cannot write ") + fileName +
+           QStringLiteral(". File locked, read-only, or another program is accessing this file");
 }
 
 // Empty, or "#" followed only by digits.
@@ -77,8 +77,8 @@ void DatabaseBackup::makeBackup(Notices* callerNotices)
     const QString settingsBackup = m_context.filePath(QString::fromLatin1(DatabaseFiles::SettingsBackupName));
     if (TextFile::isDamaged(settings)) {
         prompts.message(QStringLiteral("Contents of Ini file are garbage!  Do you remember doing anything unusual in "
-                                       "the Player??  ")
-                        + DebugText + QLatin1Char('7'));
+                                       "the Player??  ") +
+                        DebugText + QLatin1Char('7'));
         return;
     }
     if (!QFileInfo::exists(settings))
@@ -88,8 +88,8 @@ void DatabaseBackup::makeBackup(Notices* callerNotices)
         return;
     }
     if (TextFile::isDamaged(settingsBackup))
-        prompts.message(QStringLiteral("Contents of Ini file are garbage!  What exact steps did you just do??  ")
-                        + DebugText + QStringLiteral("12"));
+        prompts.message(QStringLiteral("Contents of Ini file are garbage!  What exact steps did you just do??  ") +
+                        DebugText + QStringLiteral("12"));
 }
 
 DatabaseBackup::RestoreResult DatabaseBackup::readDatabaseFromBackup(DanceTable& table, ProgramRows& program)
@@ -104,12 +104,12 @@ DatabaseBackup::RestoreResult DatabaseBackup::readDatabaseFromBackup(DanceTable&
         prompts.message((international ? QStringLiteral("Contents of Int database file are garbage!  Do you "
                                                         "remember doing anything unusual in the Player?? ")
                                        : QStringLiteral("Contents of Isr database file are garbage!  Do you "
-                                                        "remember doing anything unusual in the Player?? "))
-                        + DebugText + QStringLiteral("15"));
+                                                        "remember doing anything unusual in the Player?? ")) +
+                        DebugText + QStringLiteral("15"));
     } else {
         QByteArray current;
-        if (!readBytes(m_context.databasePath(), current)
-            || !TextFile::writeBytesAtomic(m_context.backoutPath(), current)) {
+        if (!readBytes(m_context.databasePath(), current) ||
+            !TextFile::writeBytesAtomic(m_context.backoutPath(), current)) {
             notices.noticeOff();
             if (!prompts.askYesNo(QStringLiteral("Could not create backout file. Continue load?")))
                 return RestoreResult::Stopped;
@@ -118,11 +118,11 @@ DatabaseBackup::RestoreResult DatabaseBackup::readDatabaseFromBackup(DanceTable&
 
     if (international && TextFile::isDamaged(m_context.backupPath())) {
         prompts.message(QStringLiteral("Contents of database file backup are garbage!  Do you remember doing anything "
-                                       "unusual in the Player?? ")
-                        + DebugText
-                        + QStringLiteral("16\n\nYou may find a recent database copy in dance_data_int--backout_bu.txt. "
-                                         "(Mark that filename down) \nCheck its contents.  If OK, manually copy it to "
-                                         "default db"));
+                                       "unusual in the Player?? ") +
+                        DebugText +
+                        QStringLiteral("16\n\nYou may find a recent database copy in dance_data_int--backout_bu.txt. "
+                                       "(Mark that filename down) \nCheck its contents.  If OK, manually copy it to "
+                                       "default db"));
         notices.noticeOff();
         return RestoreResult::Stopped;
     }
@@ -153,7 +153,8 @@ DatabaseBackup::RestoreResult DatabaseBackup::readDatabaseFromBackup(DanceTable&
     DbProblemLog log(m_context.problemLogPath(), m_context.clock);
     for (const QString& line : backup.lines) {
         DanceRecord record;
-        if (!DatabaseLoader::readRecord(line, record, previousName, m_lists) || restored.count() >= DanceTable::MaxDances) {
+        if (!DatabaseLoader::readRecord(line, record, previousName, m_lists) ||
+            restored.count() >= DanceTable::MaxDances) {
             notices.noticeOff();
             prompts.message(QStringLiteral("Error loading backup database. File missing?"));
             return RestoreResult::Stopped;
@@ -183,10 +184,10 @@ DatabaseBackup::RestoreResult DatabaseBackup::readDatabaseFromBackup(DanceTable&
     table = std::move(restored);
 
     if (m_droppedNoFile > 0)
-        prompts.message(QString::number(m_droppedNoFile)
-                        + QStringLiteral(" dances with no file name were found and not loaded. \n  Check the file: ")
-                        + QDir::toNativeSeparators(m_context.problemLogPath())
-                        + QStringLiteral("\n for a list of the dances to fix in the database"));
+        prompts.message(QString::number(m_droppedNoFile) +
+                        QStringLiteral(" dances with no file name were found and not loaded. \n  Check the file: ") +
+                        QDir::toNativeSeparators(m_context.problemLogPath()) +
+                        QStringLiteral("\n for a list of the dances to fix in the database"));
 
     // Program rows whose dance is not in the restored table are removed.
     QString removed;
@@ -228,8 +229,8 @@ DatabaseBackup::readDatabaseAndSettingsFromBackup(DanceTable& table, ProgramRows
         return RestoreResult::Stopped;
     }
     if (TextFile::isDamaged(settingsBackup)) {
-        prompts.message(QStringLiteral("Contents of Ini backup file are garbage") + DebugText
-                        + QStringLiteral("13\nMay need to manually copy .ini file with good contents"));
+        prompts.message(QStringLiteral("Contents of Ini backup file are garbage") + DebugText +
+                        QStringLiteral("13\nMay need to manually copy .ini file with good contents"));
         return RestoreResult::Stopped;
     }
     QByteArray bytes;

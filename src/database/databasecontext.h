@@ -31,7 +31,7 @@ private:
 
 // What the database operations need from the rest of the program.
 struct DatabaseContext {
-    QString programDir;  // every database file lives here
+    QString programDir; // every database file lives here
     DatabaseId database = DatabaseId::International;
     Prompts& prompts;
     Notices& notices;

@@ -93,15 +93,14 @@ bool parseDouble(QStringView text, double& value)
 }
 
 // Converts like the old runtime: round half to even, then check the range.
-template <typename Int>
-bool parseInteger(QStringView text, Int& value)
+template <typename Int> bool parseInteger(QStringView text, Int& value)
 {
     double d = 0;
     if (!parseDouble(text, d))
         return false;
     const double rounded = std::nearbyint(d);
-    if (rounded < static_cast<double>(std::numeric_limits<Int>::min())
-        || rounded > static_cast<double>(std::numeric_limits<Int>::max()))
+    if (rounded < static_cast<double>(std::numeric_limits<Int>::min()) ||
+        rounded > static_cast<double>(std::numeric_limits<Int>::max()))
         return false;
     value = static_cast<Int>(rounded);
     return true;
@@ -198,12 +197,11 @@ bool parse(QStringView line, DanceRecord& record, QString* error)
         return true;
     };
 
-    if (!(text(record.Filename) && text(record.Folder) && number(record.Speed) && number(record.Volume)
-          && number(record.Duration) && text(record.Country) && number(record.Complexity) && number(record.Type)
-          && number(record.Energy) && date(record.LastPlayed) && text(record.Choreographer)
-          && number(record.Year) && number(record.Style) && date(record.LastTaught)
-          && number(record.Repertoire) && number(record.Preferred) && text(record.Comment)
-          && text(record.DisplayName)))
+    if (!(text(record.Filename) && text(record.Folder) && number(record.Speed) && number(record.Volume) &&
+          number(record.Duration) && text(record.Country) && number(record.Complexity) && number(record.Type) &&
+          number(record.Energy) && date(record.LastPlayed) && text(record.Choreographer) && number(record.Year) &&
+          number(record.Style) && date(record.LastTaught) && number(record.Repertoire) && number(record.Preferred) &&
+          text(record.Comment) && text(record.DisplayName)))
         return false;
     if (reader.next(f, quoted))
         return fail("more than 18 fields");
@@ -232,8 +230,8 @@ public:
             return;
         }
         const double magnitude = std::fabs(value);
-        const auto format = (magnitude >= 1e-9 && magnitude < 1e15) ? std::chars_format::fixed
-                                                                     : std::chars_format::scientific;
+        const auto format =
+            (magnitude >= 1e-9 && magnitude < 1e15) ? std::chars_format::fixed : std::chars_format::scientific;
         const auto [ptr, ec] = std::to_chars(m_p, m_p + MaxNumberChars, value, format);
         if (ec != std::errc())
             put('0');
@@ -302,8 +300,8 @@ public:
     // Room one record's line can need at most.
     static qsizetype room(const DanceRecord& r)
     {
-        return r.Filename.size() + r.Folder.size() + r.Country.size() + r.Choreographer.size() + r.Comment.size()
-               + r.DisplayName.size() + 2 * MaxNumberChars + 128;
+        return r.Filename.size() + r.Folder.size() + r.Country.size() + r.Choreographer.size() + r.Comment.size() +
+               r.DisplayName.size() + 2 * MaxNumberChars + 128;
     }
 
 private:

@@ -1,8 +1,8 @@
 #include "database/databaseloader.h"
 
+#include "database/dancetable.h"
 #include "database/databaseline.h"
 #include "database/databasewriter.h"
-#include "database/dancetable.h"
 #include "database/dbproblemlog.h"
 #include "platform/cp1252.h"
 #include "platform/namecollation.h"
@@ -198,15 +198,15 @@ DatabaseLoader::Outcome DatabaseLoader::unusableFile(DanceTable& table, int good
     }
     hideNotice();
     if (fileExists) {
-        const QString text
-            = QStringLiteral("It looks like your database has no dances in it.\n\n(If you think that's not the case, "
-                             "the db file may have a permissions problem.  Exit the Player, then check and FIX "
-                             "permissions on ")
-              + QDir::toNativeSeparators(m_context.databasePath())
-              + QStringLiteral("  Go to Properties, Security tab, then set permissions.\n\nOtherwise, would you "
-                               "like to try loading the database from the backup file?  (Answer yes or no) \n\nIf "
-                               "that backup turns out to ALSO be bad, you might find a recent database copy in "
-                               "dance_data_int--backout_bu.txt. (Mark that filename down)");
+        const QString text =
+            QStringLiteral("It looks like your database has no dances in it.\n\n(If you think that's not the case, "
+                           "the db file may have a permissions problem.  Exit the Player, then check and FIX "
+                           "permissions on ") +
+            QDir::toNativeSeparators(m_context.databasePath()) +
+            QStringLiteral("  Go to Properties, Security tab, then set permissions.\n\nOtherwise, would you "
+                           "like to try loading the database from the backup file?  (Answer yes or no) \n\nIf "
+                           "that backup turns out to ALSO be bad, you might find a recent database copy in "
+                           "dance_data_int--backout_bu.txt. (Mark that filename down)");
         if (prompts.askYesNo(text) && QFileInfo::exists(m_context.backupPath()))
             return loadFromBackup(table, options);
     } else if (!m_noDancesMessageShown) {
@@ -271,8 +271,8 @@ bool DatabaseLoader::readRecord(QStringView line, DanceRecord& record, QString& 
 
 QString DatabaseLoader::withoutTrailingTags(QString name)
 {
-    while (name.size() >= 3 && name[name.size() - 3] == QLatin1Char('#') && name[name.size() - 2].isDigit()
-           && name[name.size() - 1].isDigit())
+    while (name.size() >= 3 && name[name.size() - 3] == QLatin1Char('#') && name[name.size() - 2].isDigit() &&
+           name[name.size() - 1].isDigit())
         name.chop(3);
     return name;
 }
@@ -347,10 +347,10 @@ DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const std
                            "Database]"));
 
     if (m_droppedNoFile > 0)
-        prompts.message(QString::number(m_droppedNoFile)
-                        + QStringLiteral(" dances with no file name were found and not loaded. \n  Check the file: ")
-                        + QDir::toNativeSeparators(m_context.problemLogPath())
-                        + QStringLiteral("\n for a list of the dances to fix in the database"));
+        prompts.message(QString::number(m_droppedNoFile) +
+                        QStringLiteral(" dances with no file name were found and not loaded. \n  Check the file: ") +
+                        QDir::toNativeSeparators(m_context.problemLogPath()) +
+                        QStringLiteral("\n for a list of the dances to fix in the database"));
 
     if (repairBlankNames(table))
         fileIsNormal = false;
@@ -411,10 +411,10 @@ bool DatabaseLoader::repairBlankNames(DanceTable& table)
         while (table.FindDanceByName(name) < table.count()) {
             const TagSplit split = splitTag(name);
             if (split.number > 98) {
-                m_context.notices.noticeOn(QStringLiteral("You have ") + QString::number(split.number)
-                                               + QStringLiteral(" duplicate tags for ") + split.base
-                                               + QStringLiteral(".  This is a tiny bit excessive.  Dance will be "
-                                                                "skipped."),
+                m_context.notices.noticeOn(QStringLiteral("You have ") + QString::number(split.number) +
+                                               QStringLiteral(" duplicate tags for ") + split.base +
+                                               QStringLiteral(".  This is a tiny bit excessive.  Dance will be "
+                                                              "skipped."),
                                            true);
                 skipped = true;
                 break;

@@ -45,8 +45,8 @@ public:
 
 private:
     // `linesAreTheFile`: `lines` are the database file as it stands on disk.
-    Outcome loadRecords(DanceTable& table, const std::vector<QByteArrayView>& lines, const Options& options, bool restoring,
-                        bool linesAreTheFile = false);
+    Outcome loadRecords(DanceTable& table, const std::vector<QByteArrayView>& lines, const Options& options,
+                        bool restoring, bool linesAreTheFile = false);
     Outcome unusableFile(DanceTable& table, int goodLines, bool fileExists, const Options& options);
     Outcome unreadableRecord(DanceTable& table, const Options& options, bool restoring);
     Outcome loadFromBackup(DanceTable& table, const Options& options);

@@ -1,14 +1,14 @@
 #include "database/databasewriter.h"
 
-#include "database/databaseline.h"
 #include "database/dancetable.h"
+#include "database/databaseline.h"
 #include "platform/cp1252.h"
 #include "platform/prompts.h"
 #include "platform/textfile.h"
 
-
 namespace {
-const char* const LockedText = "Cannot save. Dance db file locked, read-only, or another program is accessing this file";
+const char* const LockedText =
+    "Cannot save. Dance db file locked, read-only, or another program is accessing this file";
 }
 
 DatabaseWriter::DatabaseWriter(DatabaseContext& context)
@@ -51,7 +51,8 @@ DatabaseWriter::Result DatabaseWriter::writeContent(const QByteArray& content, b
     // program" case cannot arise here.
     if (m_context.database == DatabaseId::International && questionMode) {
         const bool discard = m_context.prompts.askOkCancel(
-            QLatin1String(LockedText) + QLatin1String(". \n\n Pressing OK will discard all changes. Cancel remains on this screen"));
+            QLatin1String(LockedText) +
+            QLatin1String(". \n\n Pressing OK will discard all changes. Cancel remains on this screen"));
         return discard ? Result::FailedDiscard : Result::FailedCancel;
     }
     m_context.prompts.message(QLatin1String(LockedText));

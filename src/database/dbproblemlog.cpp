@@ -11,8 +11,8 @@ DbProblemLog::DbProblemLog(QString path, const Clock& clock)
 
 QString DbProblemLog::headerLine() const
 {
-    return m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ')
-           + QString(50, QLatin1Char('-'));
+    return m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ') +
+           QString(50, QLatin1Char('-'));
 }
 
 bool DbProblemLog::appendReport(const QStringList& lines)
@@ -31,6 +31,5 @@ bool DbProblemLog::append(const QStringList& lines)
 
 QStringList DbProblemLog::noFileEntry(const QString& displayName)
 {
-    return {QString(),
-            QLatin1Char('"') + displayName + QLatin1String("\",\" no file given\"")};
+    return {QString(), QLatin1Char('"') + displayName + QLatin1String("\",\" no file given\"")};
 }

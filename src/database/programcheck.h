@@ -6,8 +6,8 @@
 // "TEASER", "ANNOUNCEMENTS", "SHOW:..." messages and "cd track ..." entries.
 inline bool isSpecialEntryText(const QString& text)
 {
-    return text == QLatin1String("STOP") || text == QLatin1String("TEASER") || text == QLatin1String("ANNOUNCEMENTS")
-           || text.startsWith(QLatin1String("SHOW:")) || text.startsWith(QLatin1String("cd track"));
+    return text == QLatin1String("STOP") || text == QLatin1String("TEASER") || text == QLatin1String("ANNOUNCEMENTS") ||
+           text.startsWith(QLatin1String("SHOW:")) || text.startsWith(QLatin1String("cd track"));
 }
 
 // The view of the Program that a database restore needs: rows that name a

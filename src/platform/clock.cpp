@@ -2,15 +2,18 @@
 
 #include <QLocale>
 
-QDateTime SystemClock::now() const {
+QDateTime SystemClock::now() const
+{
     return QDateTime::currentDateTime();
 }
 
-bool SystemClock::uses24HourFormat() const {
+bool SystemClock::uses24HourFormat() const
+{
     return is24HourFormat(QLocale::system().timeFormat(QLocale::ShortFormat));
 }
 
-bool SystemClock::is24HourFormat(const QString& timeFormat) {
+bool SystemClock::is24HourFormat(const QString& timeFormat)
+{
     // 12-hour formats carry an AM/PM marker ("a", "A", "ap", "AP"); quoted
     // text is literal and does not count.
     bool quoted = false;

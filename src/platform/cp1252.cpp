@@ -13,7 +13,8 @@ constexpr std::array<char16_t, 32> HighTable = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
 };
 
-char encodeHigh(char16_t c) {
+char encodeHigh(char16_t c)
+{
     for (std::size_t i = 0; i < HighTable.size(); ++i) {
         if (HighTable[i] == c)
             return static_cast<char>(0x80 + i);
@@ -25,13 +26,15 @@ char encodeHigh(char16_t c) {
 
 namespace Cp1252 {
 
-QString decode(QByteArrayView bytes) {
+QString decode(QByteArrayView bytes)
+{
     QString text;
     decodeInto(bytes, text);
     return text;
 }
 
-void decodeInto(QByteArrayView bytes, QString& text) {
+void decodeInto(QByteArrayView bytes, QString& text)
+{
     text.resize(bytes.size());
     QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -40,7 +43,8 @@ void decodeInto(QByteArrayView bytes, QString& text) {
     }
 }
 
-void encodeAppend(QStringView text, QByteArray& out) {
+void encodeAppend(QStringView text, QByteArray& out)
+{
     const qsizetype start = out.size();
     out.resize(start + text.size());
     char* dst = out.data() + start;
@@ -61,7 +65,8 @@ void encodeAppend(QStringView text, QByteArray& out) {
     out.truncate(start + n);
 }
 
-QByteArray encode(QStringView text) {
+QByteArray encode(QStringView text)
+{
     QByteArray bytes;
     bytes.reserve(text.size());
     encodeAppend(text, bytes);

@@ -7,7 +7,8 @@
 namespace {
 
 // Marks that a sorted list box skips when it orders names.
-bool isIgnored(char16_t c) {
+bool isIgnored(char16_t c)
+{
     switch (c) {
     case u'\'':
     case u'`':
@@ -28,7 +29,8 @@ bool isIgnored(char16_t c) {
 // on the stack; a name without marks is used in place.
 class Stripped {
 public:
-    explicit Stripped(QStringView name) {
+    explicit Stripped(QStringView name)
+    {
         const char16_t* src = name.utf16();
         const qsizetype size = name.size();
         qsizetype first = 0;
@@ -73,7 +75,8 @@ struct NameCollation::Impl {
 };
 
 NameCollation::NameCollation()
-    : m_impl(new Impl) {
+    : m_impl(new Impl)
+{
     UErrorCode status = U_ZERO_ERROR;
     UCollator* collator = ucol_open("en_US", &status);
     if (U_FAILURE(status)) {
@@ -91,18 +94,21 @@ NameCollation::NameCollation()
     m_impl->collator = collator;
 }
 
-NameCollation::~NameCollation() {
+NameCollation::~NameCollation()
+{
     if (m_impl->collator)
         ucol_close(m_impl->collator);
     delete m_impl;
 }
 
-const NameCollation& NameCollation::instance() {
+const NameCollation& NameCollation::instance()
+{
     static const NameCollation collation;
     return collation;
 }
 
-QByteArray NameCollation::key(QStringView name) const {
+QByteArray NameCollation::key(QStringView name) const
+{
     const Stripped text(name);
     if (!m_impl->collator) {
         // Without ICU: case-folded UTF-16, big-endian so that bytes order as
@@ -129,7 +135,8 @@ QByteArray NameCollation::key(QStringView name) const {
     return key;
 }
 
-int NameCollation::compare(QStringView a, QStringView b) const {
+int NameCollation::compare(QStringView a, QStringView b) const
+{
     const Stripped left(a);
     const Stripped right(b);
     if (!m_impl->collator)

@@ -22,7 +22,8 @@ constexpr int RememberedHeightMinimum = 20;
 
 Notices::Notices(Timers& timers, QObject* parent)
     : QObject(parent)
-    , m_timer(timers.create(QStringLiteral("notice"))) {
+    , m_timer(timers.create(QStringLiteral("notice")))
+{
     m_timer->setEnabled(false);
     m_timer->setInterval(NoticeTimerMs);
     m_timer->setOnTimeout([this] {
@@ -35,7 +36,8 @@ Notices::Notices(Timers& timers, QObject* parent)
 
 Notices::~Notices() = default;
 
-void Notices::noticeOn(const QString& text, bool withOk) {
+void Notices::noticeOn(const QString& text, bool withOk)
+{
     m_savedFrameWidth = m_frameWidth;
     m_savedFrameHeight = m_frameHeight;
     m_savedTextWidth = m_textWidth;
@@ -58,13 +60,15 @@ void Notices::noticeOn(const QString& text, bool withOk) {
     Q_EMIT paintRequested();
 }
 
-void Notices::noticeText(const QString& text) {
+void Notices::noticeText(const QString& text)
+{
     m_text = text;
     m_visible = !m_otherShowing;
     Q_EMIT changed();
 }
 
-void Notices::noticeOff() {
+void Notices::noticeOff()
+{
     m_visible = false;
     if (!m_otherShowing)
         m_busy = false;
@@ -78,7 +82,8 @@ void Notices::noticeOff() {
     Q_EMIT changed();
 }
 
-void Notices::pressOk() {
+void Notices::pressOk()
+{
     m_frameHeight = OkFrameHeight;
     m_textHeight = OkTextHeight;
     m_text.clear();
@@ -86,7 +91,8 @@ void Notices::pressOk() {
     Q_EMIT changed();
 }
 
-void Notices::startNoticeTimer() {
+void Notices::startNoticeTimer()
+{
     // Enabling a running timer would not restart it; a fresh notice gets its
     // full six seconds.
     m_timer->setEnabled(false);
@@ -94,25 +100,29 @@ void Notices::startNoticeTimer() {
     m_timer->setEnabled(true);
 }
 
-bool Notices::noticeTimerRunning() const {
+bool Notices::noticeTimerRunning() const
+{
     return m_timer->isEnabled();
 }
 
-void Notices::setOtherScreenNoticeShowing(bool showing) {
+void Notices::setOtherScreenNoticeShowing(bool showing)
+{
     if (m_otherShowing == showing)
         return;
     m_otherShowing = showing;
     Q_EMIT changed();
 }
 
-void Notices::setBusy(bool busy) {
+void Notices::setBusy(bool busy)
+{
     if (m_busy == busy)
         return;
     m_busy = busy;
     Q_EMIT changed();
 }
 
-void Notices::setFrameSize(int width, int height, int textWidth, int textHeight) {
+void Notices::setFrameSize(int width, int height, int textWidth, int textHeight)
+{
     m_frameWidth = width;
     m_frameHeight = height;
     m_textWidth = textWidth;

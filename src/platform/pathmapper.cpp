@@ -2,22 +2,26 @@
 
 #include <QDir>
 #include <QFileInfo>
+
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-QString cleanAbsolute(const QString& path) {
+QString cleanAbsolute(const QString& path)
+{
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-bool isDriveFolder(const QString& folder) {
+bool isDriveFolder(const QString& folder)
+{
     return folder.size() >= 2 && folder[1] == u':' && folder[0].isLetter() && folder[0].unicode() < 0x80;
 }
 
 // The part of `path` below `root`, or a null string when `path` is not `root`
 // or below it. Both are clean absolute paths.
-QString below(const QString& path, const QString& root) {
+QString below(const QString& path, const QString& root)
+{
     if (path == root)
         return QStringLiteral("");
     if (root == u"/")
@@ -27,7 +31,8 @@ QString below(const QString& path, const QString& root) {
     return QString();
 }
 
-QString toBackslashes(QString path) {
+QString toBackslashes(QString path)
+{
     path.replace(u'/', u'\\');
     return path;
 }
@@ -35,20 +40,25 @@ QString toBackslashes(QString path) {
 } // namespace
 
 PathMapper::PathMapper(QString baseDirectory)
-    : m_base(cleanAbsolute(baseDirectory.isEmpty() ? QDir::currentPath() : baseDirectory)) {}
+    : m_base(cleanAbsolute(baseDirectory.isEmpty() ? QDir::currentPath() : baseDirectory))
+{
+}
 
-void PathMapper::setDriveRoot(QChar driveLetter, const QString& nativeRoot) {
+void PathMapper::setDriveRoot(QChar driveLetter, const QString& nativeRoot)
+{
     m_driveRoots.insert(driveLetter.toUpper(), cleanAbsolute(nativeRoot));
 }
 
-QString PathMapper::toNative(const QString& storedFolder, const QString& fileName) const {
+QString PathMapper::toNative(const QString& storedFolder, const QString& fileName) const
+{
     const QString folder = folderToNative(storedFolder);
     if (fileName.isEmpty())
         return folder;
     return folder.endsWith(u'/') ? folder + fileName : folder + u'/' + fileName;
 }
 
-QString PathMapper::folderToNative(const QString& storedFolder) const {
+QString PathMapper::folderToNative(const QString& storedFolder) const
+{
     QString folder = storedFolder;
     folder.replace(u'\\', u'/');
     if (folder.isEmpty())
@@ -62,7 +72,8 @@ QString PathMapper::folderToNative(const QString& storedFolder) const {
     return QDir::cleanPath(m_base + u'/' + folder);
 }
 
-QString PathMapper::folderToStored(const QString& nativeFolder) const {
+QString PathMapper::folderToStored(const QString& nativeFolder) const
+{
     const QString path = QDir::cleanPath(QDir(m_base).absoluteFilePath(nativeFolder));
 
     const QString relative = below(path, m_base);
@@ -83,7 +94,8 @@ QString PathMapper::folderToStored(const QString& nativeFolder) const {
     return toBackslashes(path);
 }
 
-QString PathMapper::resolveCaseInsensitive(const QString& nativePath) {
+QString PathMapper::resolveCaseInsensitive(const QString& nativePath)
+{
     if (nativePath.isEmpty() || QFileInfo::exists(nativePath))
         return nativePath;
 
@@ -105,8 +117,8 @@ QString PathMapper::resolveCaseInsensitive(const QString& nativePath) {
             continue;
         }
         // Sorted listing: when several names match, the choice is repeatable.
-        const QStringList entries = QDir(dirPath).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList entries =
+            QDir(dirPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         const auto found = std::find_if(entries.cbegin(), entries.cend(), [&part](const QString& entry) {
             return entry.compare(part, Qt::CaseInsensitive) == 0;
         });

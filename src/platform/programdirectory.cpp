@@ -6,16 +6,20 @@
 
 namespace {
 
-QString absoluteClean(const QString& path) {
+QString absoluteClean(const QString& path)
+{
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
 
 ProgramDirectory::ProgramDirectory(QString path)
-    : m_path(std::move(path)) {}
+    : m_path(std::move(path))
+{
+}
 
-ProgramDirectory ProgramDirectory::resolve(const QString& homeOption, const QString& executableDir) {
+ProgramDirectory ProgramDirectory::resolve(const QString& homeOption, const QString& executableDir)
+{
     if (!homeOption.isEmpty()) {
         const QString home = absoluteClean(homeOption);
         QDir().mkpath(home);
@@ -28,13 +32,14 @@ ProgramDirectory ProgramDirectory::resolve(const QString& homeOption, const QStr
             return ProgramDirectory(absoluteClean(executableDir));
     }
     // GenericDataLocation honours XDG_DATA_HOME and falls back to ~/.local/share.
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                         QStringLiteral("/QuorvaPlayer");
+    const QString data =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/QuorvaPlayer");
     const QString path = QDir::cleanPath(data);
     QDir().mkpath(path);
     return ProgramDirectory(path);
 }
 
-QString ProgramDirectory::filePath(const QString& fileName) const {
+QString ProgramDirectory::filePath(const QString& fileName) const
+{
     return QDir(m_path).filePath(fileName);
 }

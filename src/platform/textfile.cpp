@@ -14,7 +14,8 @@ constexpr char CrLf[] = "\r\n";
 // Calls `onLine(view)` for each line of `bytes`; CR LF, CR and LF each end a
 // line, and a line end at the very end does not start another line.
 // Returns true when the first line ended in a bare LF.
-template <typename OnLine> bool forEachLine(QByteArrayView bytes, OnLine&& onLine) {
+template <typename OnLine> bool forEachLine(QByteArrayView bytes, OnLine&& onLine)
+{
     const char* data = bytes.data();
     const qsizetype size = bytes.size();
     bool firstBareLf = false;
@@ -40,7 +41,8 @@ template <typename OnLine> bool forEachLine(QByteArrayView bytes, OnLine&& onLin
     return firstBareLf;
 }
 
-bool hasBareLineFeed(QByteArrayView bytes) {
+bool hasBareLineFeed(QByteArrayView bytes)
+{
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
             return true;
@@ -48,17 +50,18 @@ bool hasBareLineFeed(QByteArrayView bytes) {
     return false;
 }
 
-QStringList decodeLines(QByteArrayView bytes, bool* firstBareLf) {
+QStringList decodeLines(QByteArrayView bytes, bool* firstBareLf)
+{
     QStringList lines;
-    const bool bare =
-        forEachLine(bytes, [&lines](QByteArrayView line) { lines.append(Cp1252::decode(line)); });
+    const bool bare = forEachLine(bytes, [&lines](QByteArrayView line) { lines.append(Cp1252::decode(line)); });
     if (firstBareLf)
         *firstBareLf = bare;
     return lines;
 }
 
 // Every line of `bytes` ended with CR LF, bytes kept as they are.
-QByteArray withCrLf(QByteArrayView bytes, int* lineCount) {
+QByteArray withCrLf(QByteArrayView bytes, int* lineCount)
+{
     QByteArray out;
     out.reserve(bytes.size() + bytes.size() / 16 + 2);
     int count = 0;
@@ -72,7 +75,8 @@ QByteArray withCrLf(QByteArrayView bytes, int* lineCount) {
     return out;
 }
 
-bool readAll(const QString& path, QByteArray* bytes, QString* error) {
+bool readAll(const QString& path, QByteArray* bytes, QString* error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -88,7 +92,8 @@ bool readAll(const QString& path, QByteArray* bytes, QString* error) {
     return true;
 }
 
-QByteArray encodeLines(const QStringList& lines) {
+QByteArray encodeLines(const QStringList& lines)
+{
     qsizetype total = 0;
     for (const QString& line : lines)
         total += line.size() + 2;
@@ -101,14 +106,16 @@ QByteArray encodeLines(const QStringList& lines) {
     return bytes;
 }
 
-void setError(QString* error, const QString& text) {
+void setError(QString* error, const QString& text)
+{
     if (error)
         *error = text;
 }
 
 } // namespace
 
-ReadResult readLines(const QString& path) {
+ReadResult readLines(const QString& path)
+{
     ReadResult result;
     QByteArray bytes;
     if (!readAll(path, &bytes, &result.error))
@@ -118,22 +125,26 @@ ReadResult readLines(const QString& path) {
     return result;
 }
 
-std::vector<QByteArrayView> splitLineViews(QByteArrayView bytes) {
+std::vector<QByteArrayView> splitLineViews(QByteArrayView bytes)
+{
     std::vector<QByteArrayView> lines;
     lines.reserve(static_cast<std::size_t>(bytes.size() / 64 + 1));
     forEachLine(bytes, [&lines](QByteArrayView line) { lines.push_back(line); });
     return lines;
 }
 
-QStringList splitLines(const QByteArray& bytes) {
+QStringList splitLines(const QByteArray& bytes)
+{
     return decodeLines(bytes, nullptr);
 }
 
-bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error) {
+bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error)
+{
     return writeBytesAtomic(path, encodeLines(lines), error);
 }
 
-bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error) {
+bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
+{
     // QSaveFile writes a temporary file in the target's directory and renames
     // it over the target on commit; it never falls back to writing in place.
     QSaveFile file(path);
@@ -154,7 +165,8 @@ bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* err
     return true;
 }
 
-bool appendLines(const QString& path, const QStringList& lines, QString* error) {
+bool appendLines(const QString& path, const QStringList& lines, QString* error)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         setError(error, file.errorString());
@@ -168,7 +180,8 @@ bool appendLines(const QString& path, const QStringList& lines, QString* error) 
     return true;
 }
 
-bool repairBareLineFeeds(const QString& path, QString* error) {
+bool repairBareLineFeeds(const QString& path, QString* error)
+{
     QByteArray bytes;
     if (!readAll(path, &bytes, error))
         return false;
@@ -177,7 +190,8 @@ bool repairBareLineFeeds(const QString& path, QString* error) {
     return writeBytesAtomic(path, withCrLf(bytes, nullptr), error);
 }
 
-bool copyLines(const QString& from, const QString& to, int* lineCount, QString* error) {
+bool copyLines(const QString& from, const QString& to, int* lineCount, QString* error)
+{
     QByteArray bytes;
     if (!readAll(from, &bytes, error))
         return false;
@@ -190,7 +204,8 @@ bool copyLines(const QString& from, const QString& to, int* lineCount, QString* 
     return true;
 }
 
-bool isDamaged(const QString& path) {
+bool isDamaged(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -20,7 +21,8 @@ public:
     void setOnTimeout(std::function<void()> handler) { m_onTimeout = std::move(handler); }
 
 protected:
-    void fire() {
+    void fire()
+    {
         if (!m_onTimeout)
             return;
         // A copy, so the handler survives when it destroys or rearms its timer.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/databasecontext.h"
 #include "database/dancetable.h"
+#include "database/databasecontext.h"
 
 #include <QObject>
 #include <QString>

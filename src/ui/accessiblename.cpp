@@ -4,7 +4,8 @@
 
 namespace Accessible {
 
-QString fromCaption(const QString& caption) {
+QString fromCaption(const QString& caption)
+{
     QString out;
     out.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
@@ -19,7 +20,8 @@ QString fromCaption(const QString& caption) {
     return out;
 }
 
-void name(QWidget* widget, const QString& caption) {
+void name(QWidget* widget, const QString& caption)
+{
     widget->setAccessibleName(fromCaption(caption));
 }
 

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
 #include <algorithm>
 
 ChoiceDialog::ChoiceDialog(const Prompts::Choice& choice, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+{
     setWindowTitle(QStringLiteral("QuorvaPlayer"));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -53,10 +55,12 @@ ChoiceDialog::ChoiceDialog(const Prompts::Choice& choice, QWidget* parent)
     layout->addLayout(row);
 }
 
-QPushButton* ChoiceDialog::button(int number) const {
+QPushButton* ChoiceDialog::button(int number) const
+{
     return number >= 1 && number <= MaxButtons ? m_buttons[number - 1] : nullptr;
 }
 
-void ChoiceDialog::reject() {
+void ChoiceDialog::reject()
+{
     // Only a button ends the box: the caller needs a button number.
 }

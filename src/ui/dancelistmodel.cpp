@@ -6,13 +6,17 @@
 
 DanceListModel::DanceListModel(const DanceTable& table, QObject* parent)
     : QAbstractListModel(parent)
-    , m_table(table) {}
+    , m_table(table)
+{
+}
 
-int DanceListModel::rowCount(const QModelIndex& parent) const {
+int DanceListModel::rowCount(const QModelIndex& parent) const
+{
     return parent.isValid() ? 0 : m_table.count();
 }
 
-QVariant DanceListModel::data(const QModelIndex& index, int role) const {
+QVariant DanceListModel::data(const QModelIndex& index, int role) const
+{
     if (!index.isValid() || index.row() >= m_table.count())
         return {};
     const DanceRecord& dance = m_table[index.row()];
@@ -35,7 +39,8 @@ QVariant DanceListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void DanceListModel::reload() {
+void DanceListModel::reload()
+{
     beginResetModel();
     endResetModel();
 }

@@ -19,14 +19,16 @@
 
 namespace {
 
-QFont scaledFont(const QFont& base, double factor, bool bold = false) {
+QFont scaledFont(const QFont& base, double factor, bool bold = false)
+{
     QFont font = base;
     font.setPointSizeF(base.pointSizeF() * factor);
     font.setBold(bold);
     return font;
 }
 
-QGroupBox* captionedBox(const QString& caption, QWidget* parent) {
+QGroupBox* captionedBox(const QString& caption, QWidget* parent)
+{
     auto* box = new QGroupBox(caption, parent);
     Accessible::name(box, caption);
     QFont font = box->font();
@@ -36,7 +38,8 @@ QGroupBox* captionedBox(const QString& caption, QWidget* parent) {
 }
 
 // A list inside a captioned box keeps the box's normal-weight font.
-QListView* listIn(QGroupBox* box, const QString& caption, const QFont& font, const QString& hint) {
+QListView* listIn(QGroupBox* box, const QString& caption, const QFont& font, const QString& hint)
+{
     auto* list = new HintListView(hint, box);
     Accessible::name(list, caption);
     list->setFont(font);
@@ -53,7 +56,8 @@ MainWindow::MainWindow(const DanceTable& table, Notices& notices, FileCommands c
     : QMainWindow(parent)
     , m_table(table)
     , m_commands(std::move(commands))
-    , m_model(new DanceListModel(table, this)) {
+    , m_model(new DanceListModel(table, this))
+{
     setWindowTitle(QStringLiteral("QuorvaPlayer"));
     Accessible::name(this, windowTitle());
 
@@ -88,7 +92,8 @@ MainWindow::MainWindow(const DanceTable& table, Notices& notices, FileCommands c
 
 MainWindow::~MainWindow() = default;
 
-QWidget* MainWindow::buildHeader() {
+QWidget* MainWindow::buildHeader()
+{
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("nowPlaying"));
     header->setFrameShape(QFrame::StyledPanel);
@@ -113,14 +118,14 @@ QWidget* MainWindow::buildHeader() {
     return header;
 }
 
-QWidget* MainWindow::buildDancePanel() {
+QWidget* MainWindow::buildDancePanel()
+{
     const QString caption = QStringLiteral("Selector");
     QGroupBox* box = captionedBox(caption, this);
     box->setObjectName(QStringLiteral("selectorBox"));
     const QFont listFont = scaledFont(font(), 1.25);
 
-    m_danceList =
-        listIn(box, QStringLiteral("Dances"), listFont, QStringLiteral("No dances in this database"));
+    m_danceList = listIn(box, QStringLiteral("Dances"), listFont, QStringLiteral("No dances in this database"));
     m_danceList->setObjectName(QStringLiteral("danceList"));
     m_danceList->setModel(m_model);
     m_danceList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -136,7 +141,8 @@ QWidget* MainWindow::buildDancePanel() {
     return box;
 }
 
-QWidget* MainWindow::buildQueuePanel() {
+QWidget* MainWindow::buildQueuePanel()
+{
     auto* split = new QSplitter(Qt::Vertical, this);
     split->setChildrenCollapsible(false);
     const QFont listFont = scaledFont(font(), 1.25);
@@ -158,7 +164,8 @@ QWidget* MainWindow::buildQueuePanel() {
     return split;
 }
 
-void MainWindow::buildMenus() {
+void MainWindow::buildMenus()
+{
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
     auto command = [this, file](const QString& caption, const std::function<void()>& run, const char* name) {
@@ -171,8 +178,7 @@ void MainWindow::buildMenus() {
         });
         return action;
     };
-    m_backup = command(QStringLiteral("Backup Database (write to _bu)"), m_commands.backupDatabase,
-                       "backupDatabase");
+    m_backup = command(QStringLiteral("Backup Database (write to _bu)"), m_commands.backupDatabase, "backupDatabase");
     m_backup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     m_backup->setShortcutContext(Qt::ApplicationShortcut);
     m_readBackup = command(QStringLiteral("Read Database From Backup Location (_bu)"),
@@ -185,16 +191,19 @@ void MainWindow::buildMenus() {
     connect(m_exit, &QAction::triggered, this, &QWidget::close);
 }
 
-void MainWindow::refreshDances() {
+void MainWindow::refreshDances()
+{
     m_model->reload();
     updateDanceCount();
 }
 
-void MainWindow::setDatabaseCaption(const QString& caption) {
+void MainWindow::setDatabaseCaption(const QString& caption)
+{
     m_databaseCaption->setText(caption);
 }
 
-void MainWindow::updateDanceCount() {
+void MainWindow::updateDanceCount()
+{
     const int count = m_table.count();
     m_danceCount->setText(count == 1 ? QStringLiteral("1 dance") : QStringLiteral("%1 dances").arg(count));
 }

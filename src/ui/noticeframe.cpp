@@ -14,7 +14,8 @@ NoticeFrame::NoticeFrame(Notices& notices, QWidget* parent)
     : QGroupBox(QStringLiteral("Notice"), parent)
     , m_notices(notices)
     , m_text(new QLabel(this))
-    , m_ok(new QPushButton(QStringLiteral("&OK"), this)) {
+    , m_ok(new QPushButton(QStringLiteral("&OK"), this))
+{
     setObjectName(QStringLiteral("noticeFrame"));
     Accessible::name(this, title());
     m_text->setObjectName(QStringLiteral("noticeText"));
@@ -47,11 +48,13 @@ NoticeFrame::NoticeFrame(Notices& notices, QWidget* parent)
     sync();
 }
 
-NoticeFrame::~NoticeFrame() {
+NoticeFrame::~NoticeFrame()
+{
     setBusyPointer(false);
 }
 
-void NoticeFrame::sync() {
+void NoticeFrame::sync()
+{
     const QString text = m_notices.text();
     if (m_text->text() != text) {
         m_text->setText(text);
@@ -65,7 +68,8 @@ void NoticeFrame::sync() {
         raise();
 }
 
-void NoticeFrame::place() {
+void NoticeFrame::place()
+{
     const int width = Twips::toPixelsX(m_notices.frameWidth(), this);
     const int minHeight = Twips::toPixelsY(m_notices.frameHeight(), this);
     setFixedWidth(width);
@@ -77,20 +81,23 @@ void NoticeFrame::place() {
     }
 }
 
-bool NoticeFrame::eventFilter(QObject* watched, QEvent* event) {
+bool NoticeFrame::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         place();
     return QGroupBox::eventFilter(watched, event);
 }
 
-void NoticeFrame::paintNow() {
+void NoticeFrame::paintNow()
+{
     sync();
     // The notice must be on screen before the long operation that follows it;
     // user input waits so that no command starts in between.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void NoticeFrame::setBusyPointer(bool busy) {
+void NoticeFrame::setBusyPointer(bool busy)
+{
     if (busy == m_busyPointer)
         return;
     m_busyPointer = busy;

@@ -4,14 +4,18 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+
 #include <memory>
 
 QtPrompts::QtPrompts(QWidget* parent)
-    : m_parent(parent) {}
+    : m_parent(parent)
+{
+}
 
 namespace {
 
-QMessageBox* makeBox(QWidget* parent, const QString& text) {
+QMessageBox* makeBox(QWidget* parent, const QString& text)
+{
     auto* box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setWindowTitle(QString::fromLatin1(QtPrompts::Title));
@@ -24,13 +28,15 @@ QMessageBox* makeBox(QWidget* parent, const QString& text) {
 
 } // namespace
 
-void QtPrompts::message(const QString& text) {
+void QtPrompts::message(const QString& text)
+{
     std::unique_ptr<QMessageBox> box(makeBox(m_parent, text));
     box->setStandardButtons(QMessageBox::Ok);
     box->exec();
 }
 
-bool QtPrompts::askYesNo(const QString& text, Default defaultButton) {
+bool QtPrompts::askYesNo(const QString& text, Default defaultButton)
+{
     std::unique_ptr<QMessageBox> box(makeBox(m_parent, text));
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(defaultButton == Default::First ? QMessageBox::Yes : QMessageBox::No);
@@ -38,7 +44,8 @@ bool QtPrompts::askYesNo(const QString& text, Default defaultButton) {
     return box->exec() == QMessageBox::Yes;
 }
 
-bool QtPrompts::askOkCancel(const QString& text) {
+bool QtPrompts::askOkCancel(const QString& text)
+{
     std::unique_ptr<QMessageBox> box(makeBox(m_parent, text));
     box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Ok);
@@ -46,7 +53,8 @@ bool QtPrompts::askOkCancel(const QString& text) {
     return box->exec() == QMessageBox::Ok;
 }
 
-int QtPrompts::choose(const Choice& choice) {
+int QtPrompts::choose(const Choice& choice)
+{
     ChoiceDialog dialog(choice, m_parent);
     dialog.exec();
     return dialog.answer();

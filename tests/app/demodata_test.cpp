@@ -2,6 +2,7 @@
 // and a playable WAV for every dance.
 
 #include "app/demodata.h"
+#include "app/demotune.h"
 #include "database/dancetable.h"
 #include "database/databasecontext.h"
 #include "database/databasefiles.h"
@@ -14,15 +15,12 @@
 #include "support/tempprogramdir.h"
 #include "support/virtualtimers.h"
 
-// The player's own sources are not a library: compile the demo's two files here.
-#include "app/demodata.cpp"
-#include "app/demotune.cpp"
-
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -40,7 +38,8 @@ struct WavInfo {
 };
 
 // Reads the canonical 44-byte header the demo writes and measures the samples.
-WavInfo readWav(const QString& path) {
+WavInfo readWav(const QString& path)
+{
     WavInfo info;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -54,13 +53,12 @@ WavInfo readWav(const QString& path) {
     auto u32 = [&](int at) {
         return qFromLittleEndian<quint32>(bytes.constData() + at);
     };
-    if (bytes.size() < 44 || bytes.left(4) != "RIFF" || bytes.mid(8, 4) != "WAVE" ||
-        bytes.mid(12, 4) != "fmt " || bytes.mid(36, 4) != "data") {
+    if (bytes.size() < 44 || bytes.left(4) != "RIFF" || bytes.mid(8, 4) != "WAVE" || bytes.mid(12, 4) != "fmt " ||
+        bytes.mid(36, 4) != "data") {
         info.problem = QStringLiteral("not a canonical RIFF/WAVE file");
         return info;
     }
-    if (u32(4) != static_cast<quint32>(bytes.size() - 8) ||
-        u32(40) != static_cast<quint32>(bytes.size() - 44)) {
+    if (u32(4) != static_cast<quint32>(bytes.size() - 8) || u32(40) != static_cast<quint32>(bytes.size() - 44)) {
         info.problem = QStringLiteral("chunk sizes do not match the file size");
         return info;
     }
@@ -88,7 +86,8 @@ WavInfo readWav(const QString& path) {
     return info;
 }
 
-QByteArray folderDigest(const QString& root) {
+QByteArray folderDigest(const QString& root)
+{
     QStringList files;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -104,7 +103,8 @@ QByteArray folderDigest(const QString& root) {
     return hash.result();
 }
 
-qint64 folderSize(const QString& root) {
+qint64 folderSize(const QString& root)
+{
     qint64 total = 0;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -112,7 +112,8 @@ qint64 folderSize(const QString& root) {
     return total;
 }
 
-TEST(DemoDataTest, IsNeededOnlyWhereNoDatabaseOrSettingsFileExists) {
+TEST(DemoDataTest, IsNeededOnlyWhereNoDatabaseOrSettingsFileExists)
+{
     struct Case {
         const char* file;
         bool needed;
@@ -136,13 +137,15 @@ TEST(DemoDataTest, IsNeededOnlyWhereNoDatabaseOrSettingsFileExists) {
 
 class DemoDataLoadTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         s_dir = new TempProgramDir;
         QString error;
         s_created = DemoData::create(s_dir->path(), &error);
         s_error = error.toStdString();
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         delete s_dir;
         s_dir = nullptr;
     }
@@ -156,7 +159,8 @@ TempProgramDir* DemoDataLoadTest::s_dir = nullptr;
 bool DemoDataLoadTest::s_created = false;
 std::string DemoDataLoadTest::s_error;
 
-TEST_F(DemoDataLoadTest, LoadsWithoutAQuestionOrAProblemAndUnchanged) {
+TEST_F(DemoDataLoadTest, LoadsWithoutAQuestionOrAProblemAndUnchanged)
+{
     ASSERT_TRUE(s_created) << s_error;
     const QString databaseName = DatabaseFiles::fileName(DatabaseId::International);
     const QByteArray written = s_dir->readBytes(databaseName);
@@ -205,7 +209,8 @@ TEST_F(DemoDataLoadTest, LoadsWithoutAQuestionOrAProblemAndUnchanged) {
     EXPECT_LT(neverPlayed, table.count());
 }
 
-TEST_F(DemoDataLoadTest, EveryDanceHasAPlayableWavOfItsStatedLength) {
+TEST_F(DemoDataLoadTest, EveryDanceHasAPlayableWavOfItsStatedLength)
+{
     ASSERT_TRUE(s_created) << s_error;
     ScriptedPrompts prompts;
     VirtualTimers timers;
@@ -238,7 +243,8 @@ TEST_F(DemoDataLoadTest, EveryDanceHasAPlayableWavOfItsStatedLength) {
     EXPECT_LT(folderSize(s_dir->filePath(QStringLiteral("Music"))), 27 * 1024 * 1024);
 }
 
-TEST_F(DemoDataLoadTest, TheSameDemoIsWrittenEveryTime) {
+TEST_F(DemoDataLoadTest, TheSameDemoIsWrittenEveryTime)
+{
     ASSERT_TRUE(s_created) << s_error;
     TempProgramDir again;
     ASSERT_TRUE(DemoData::create(again.path()));
@@ -248,7 +254,8 @@ TEST_F(DemoDataLoadTest, TheSameDemoIsWrittenEveryTime) {
               folderDigest(s_dir->filePath(QStringLiteral("Music"))));
 }
 
-TEST(DemoTuneTest, LastsAtLeastTheLengthAskedForButLessThanABarMore) {
+TEST(DemoTuneTest, LastsAtLeastTheLengthAskedForButLessThanABarMore)
+{
     struct Case {
         DemoTune::Style style;
         double barSeconds;

@@ -13,10 +13,17 @@ TEST(TagSplit, SplitsOnlyRealTags)
         int number;
     };
     const Case cases[] = {
-        {"Hora#05", "Hora", 5},     {"Hora#5", "Hora#5", 0},   {"Hora#00", "Hora#00", 0},
-        {"Hora#x1", "Hora#x1", 0},  {"#07", "", 0},            {"Hora#99#01", "Hora#99", 1},
-        {"Hora", "Hora", 0},        {"Ho#ra#12", "Ho#ra", 12}, {"Hora#123", "Hora#123", 0},
-        {"", "", 0},                {"#", "#", 0},
+        {"Hora#05", "Hora", 5},
+        {"Hora#5", "Hora#5", 0},
+        {"Hora#00", "Hora#00", 0},
+        {"Hora#x1", "Hora#x1", 0},
+        {"#07", "", 0},
+        {"Hora#99#01", "Hora#99", 1},
+        {"Hora", "Hora", 0},
+        {"Ho#ra#12", "Ho#ra", 12},
+        {"Hora#123", "Hora#123", 0},
+        {"", "", 0},
+        {"#", "#", 0},
     };
     for (const Case& c : cases) {
         const TagSplit s = splitTag(QString::fromUtf8(c.name));
@@ -64,9 +71,10 @@ TEST(DanceTable, SortAndInsertionFollowTheNameCollation)
                             QStringLiteral("Çoban Çalgısı"), QStringLiteral("Hora")});
     t[0].Comment = QStringLiteral("first");
     t.sortByName();
-    const QStringList expected = {QStringLiteral("ali pasa"), QStringLiteral("Alunelul"),
+    const QStringList expected = {QStringLiteral("ali pasa"),      QStringLiteral("Alunelul"),
                                   QStringLiteral("Çoban Çalgısı"), QStringLiteral("D'Hammerschmidts"),
-                                  QStringLiteral("Hora"), QStringLiteral("Mayim-Mayim"), QStringLiteral("Zorba")};
+                                  QStringLiteral("Hora"),          QStringLiteral("Mayim-Mayim"),
+                                  QStringLiteral("Zorba")};
     QStringList got;
     for (const DanceRecord& r : t.records())
         got << r.DisplayName;
@@ -81,8 +89,8 @@ TEST(DanceTable, SortAndInsertionFollowTheNameCollation)
 
 TEST(DanceTable, EqualNamesKeepTheirOrderWhenSorted)
 {
-    DanceTable t = tableOf({QStringLiteral("b"), QStringLiteral("Hora"), QStringLiteral("HORA"),
-                            QStringLiteral("hora"), QStringLiteral("a")});
+    DanceTable t = tableOf({QStringLiteral("b"), QStringLiteral("Hora"), QStringLiteral("HORA"), QStringLiteral("hora"),
+                            QStringLiteral("a")});
     t.sortByName();
     QStringList got;
     for (const DanceRecord& r : t.records())

@@ -1,5 +1,4 @@
 #include "database/databasebackup.h"
-
 #include "database/databaseloader.h"
 #include "database/programcheck.h"
 #include "support/databasefixture.h"
@@ -64,8 +63,8 @@ TEST_F(DatabaseBackupTest, CtrlBFailures)
     dir.writeBytes(QStringLiteral("quorva_player.ini"), QByteArray(20, '\0'));
     backup.makeBackup();
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Contents of Ini file are garbage!  Do you remember doing "
-                                                          "anything unusual in the Player??  ")
-                                           + Debug + QStringLiteral("7")});
+                                                          "anything unusual in the Player??  ") +
+                                           Debug + QStringLiteral("7")});
     EXPECT_TRUE(dir.exists(QStringLiteral("dance_data_int_bu.txt")));
     EXPECT_FALSE(dir.exists(QStringLiteral("quorva_player_bu.ini")));
 
@@ -86,7 +85,7 @@ TEST_F(DatabaseBackupTest, RestoreKeepsABackoutCopyAndCleansTheProgram)
     DanceRecord crossed = dance(QStringLiteral("Hora"));
     crossed.CrossedOut = true;
     table.append(crossed);
-    program.rows = {QStringLiteral("Hora"), QStringLiteral("Zorba"), QStringLiteral("STOP"),
+    program.rows = {QStringLiteral("Hora"),  QStringLiteral("Zorba"),      QStringLiteral("STOP"),
                     QStringLiteral("Mayim"), QStringLiteral("SHOW:Break"), QStringLiteral("Alunelul")};
 
     EXPECT_EQ(backup.readDatabaseFromBackup(table, program), DatabaseBackup::RestoreResult::Restored);
@@ -143,14 +142,14 @@ TEST_F(DatabaseBackupTest, RestoreStopsWithoutTouchingTheTable)
         {"missing backup", QByteArray(), true, QStringLiteral("Error loading backup database. File missing?")},
         {"empty backup", QByteArray(), false, QStringLiteral("Backup file is empty")},
         {"unreadable record after a good one",
-         (line(dance(QStringLiteral("A"))) + QStringLiteral("\r\n") + broken + QStringLiteral("\r\n")).toLatin1(), false,
-         QStringLiteral("Error loading backup database. File missing?")},
+         (line(dance(QStringLiteral("A"))) + QStringLiteral("\r\n") + broken + QStringLiteral("\r\n")).toLatin1(),
+         false, QStringLiteral("Error loading backup database. File missing?")},
         {"damaged backup", QByteArray(16, '\0'), false,
          QStringLiteral("Contents of database file backup are garbage!  Do you remember doing anything unusual in the "
-                        "Player?? ")
-             + Debug
-             + QStringLiteral("16\n\nYou may find a recent database copy in dance_data_int--backout_bu.txt. (Mark "
-                              "that filename down) \nCheck its contents.  If OK, manually copy it to default db")},
+                        "Player?? ") +
+             Debug +
+             QStringLiteral("16\n\nYou may find a recent database copy in dance_data_int--backout_bu.txt. (Mark "
+                            "that filename down) \nCheck its contents.  If OK, manually copy it to default db")},
     };
     for (const Case& c : cases) {
         QFile::remove(dir.filePath(QStringLiteral("dance_data_int_bu.txt")));
@@ -171,8 +170,8 @@ TEST_F(DatabaseBackupTest, ADamagedDatabaseFileGetsNoBackoutCopyButTheRestoreGoe
     writeDatabase({dance(QStringLiteral("Hora"))}, QStringLiteral("dance_data_int_bu.txt"));
     EXPECT_EQ(backup.readDatabaseFromBackup(table, program), DatabaseBackup::RestoreResult::Restored);
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Contents of Int database file are garbage!  Do you remember "
-                                                          "doing anything unusual in the Player?? ")
-                                           + Debug + QStringLiteral("15")});
+                                                          "doing anything unusual in the Player?? ") +
+                                           Debug + QStringLiteral("15")});
     EXPECT_FALSE(dir.exists(QStringLiteral("dance_data_int--backout_bu.txt")));
     EXPECT_EQ(names(table), QStringList{QStringLiteral("Hora")});
 }
@@ -197,7 +196,9 @@ TEST_F(DatabaseBackupTest, RestoreWithSettings)
     const QString question = QStringLiteral("This routine will restore from prior .ini file.  Do ONLY if current "
                                             "setup file is trashed.  Continue with restore?");
     int reloads = 0;
-    auto reload = [&] { ++reloads; };
+    auto reload = [&] {
+        ++reloads;
+    };
     dir.writeBytes(QStringLiteral("quorva_player.ini"), "current\r\n");
     writeDatabase({dance(QStringLiteral("Hora"))}, QStringLiteral("dance_data_int_bu.txt"));
     dir.writeBytes(databaseFile(), "current\r\n");
@@ -218,8 +219,8 @@ TEST_F(DatabaseBackupTest, RestoreWithSettings)
     prompts.answerYes();
     dir.writeBytes(QStringLiteral("quorva_player_bu.ini"), QByteArray(10, '\0'));
     EXPECT_EQ(backup.readDatabaseAndSettingsFromBackup(table, program, reload), DatabaseBackup::RestoreResult::Stopped);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Contents of Ini backup file are garbage") + Debug
-                                       + QStringLiteral("13\nMay need to manually copy .ini file with good contents"));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Contents of Ini backup file are garbage") + Debug +
+                                       QStringLiteral("13\nMay need to manually copy .ini file with good contents"));
     EXPECT_EQ(reloads, 0);
     EXPECT_EQ(dir.readBytes(QStringLiteral("quorva_player.ini")), "current\r\n");
 

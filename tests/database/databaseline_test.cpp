@@ -73,10 +73,11 @@ TEST(DatabaseLine, RejectsLinesItCannotRead)
         {"negative byte", head + QStringLiteral("1,-1200,1,\"\",-1,1,0,#1900-01-01#,\"\",0,0,#1900-01-01#,0,0") + tail},
         {"no such day", head + QStringLiteral("1,-1200,1,\"\",0,1,0,#2015-02-30#,\"\",0,0,#1900-01-01#,0,0") + tail},
         {"date not a date", head + QStringLiteral("1,-1200,1,\"\",0,1,0,#yesterday#,\"\",0,0,#1900-01-01#,0,0") + tail},
-        {"infinite duration", head + QStringLiteral("1,-1200,inf,\"\",0,1,0,#1900-01-01#,\"\",0,0,#1900-01-01#,0,0") + tail},
+        {"infinite duration",
+         head + QStringLiteral("1,-1200,inf,\"\",0,1,0,#1900-01-01#,\"\",0,0,#1900-01-01#,0,0") + tail},
         {"a 19th field", Example + QStringLiteral(",3")},
-        {"text after a closing quote", QString(Example).replace(QLatin1String("\"Romania\","),
-                                                                QLatin1String("\"Romania\"x,"))},
+        {"text after a closing quote",
+         QString(Example).replace(QLatin1String("\"Romania\","), QLatin1String("\"Romania\"x,"))},
     };
     for (const Case& c : cases) {
         DanceRecord r;

@@ -1,5 +1,4 @@
 #include "database/databaseloader.h"
-
 #include "support/databasefixture.h"
 
 #include <QDir>
@@ -11,10 +10,7 @@ namespace {
 
 class DatabaseLoaderTest : public DatabaseFixture {
 protected:
-    DatabaseLoader::Outcome load(DatabaseLoader::Options options = {})
-    {
-        return loader.load(table, options);
-    }
+    DatabaseLoader::Outcome load(DatabaseLoader::Options options = {}) { return loader.load(table, options); }
 
     DanceTable table;
     DatabaseLoader loader{context, lists};
@@ -74,9 +70,9 @@ TEST_F(DatabaseLoaderTest, AFileAlreadyInNormalFormIsNotRewritten)
 
 TEST_F(DatabaseLoaderTest, RepairsBareLineFeeds)
 {
-    const QByteArray content = (line(dance(QStringLiteral("A"))) + QLatin1Char('\n') + line(dance(QStringLiteral("B")))
-                                + QLatin1Char('\n'))
-                                   .toLatin1();
+    const QByteArray content =
+        (line(dance(QStringLiteral("A"))) + QLatin1Char('\n') + line(dance(QStringLiteral("B"))) + QLatin1Char('\n'))
+            .toLatin1();
     dir.writeBytes(databaseFile(), content);
     EXPECT_EQ(load(), DatabaseLoader::Outcome::Loaded);
     EXPECT_EQ(names(table), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
@@ -99,10 +95,11 @@ TEST_F(DatabaseLoaderTest, RemovesLinesWithAWrongQuoteCountAndKeepsTheOriginal)
     EXPECT_FALSE(dir.readBytes(databaseFile()).contains("\"B"));
 
     const QString log = problemLog();
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "--------------------------------------------------\nThe following lines have been removed from the "
-        "database\n   as the number of double quotes is not 12.\n\n")
-                                 + bad + QStringLiteral(" should have 12 double quotes.\n")))
+    EXPECT_TRUE(log.contains(
+        QStringLiteral(
+            "--------------------------------------------------\nThe following lines have been removed from the "
+            "database\n   as the number of double quotes is not 12.\n\n") +
+        bad + QStringLiteral(" should have 12 double quotes.\n")))
         << log.toStdString();
     EXPECT_TRUE(log.startsWith(clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ')));
 }
@@ -121,7 +118,8 @@ TEST_F(DatabaseLoaderTest, RenumbersTagsAndLegacyMarkers)
         {{QStringLiteral("Polka"), QStringLiteral("Polka_%"), QStringLiteral("Polka_%_%")},
          {QStringLiteral("Polka"), QStringLiteral("Polka#01"), QStringLiteral("Polka#02")}},
         {{QStringLiteral("Hora   "), QStringLiteral("Hora")}, {QStringLiteral("Hora"), QStringLiteral("Hora#01")}},
-        {{QStringLiteral("Hora#99"), QStringLiteral("Hora")}, {QStringLiteral("Hora#99"), QStringLiteral("Hora#99#01")}},
+        {{QStringLiteral("Hora#99"), QStringLiteral("Hora")},
+         {QStringLiteral("Hora#99"), QStringLiteral("Hora#99#01")}},
         {{QStringLiteral("Hora"), QStringLiteral("hora")}, {QStringLiteral("Hora"), QStringLiteral("hora")}},
     };
     for (const Case& c : cases) {
@@ -143,9 +141,9 @@ TEST_F(DatabaseLoaderTest, NamesUntitledRecordsAfterTheirFileAndMovesThemIntoPla
     // The untitled names sort first, so the file is in order as stored.
     load();
     EXPECT_TRUE(prompts.shown().empty());
-    EXPECT_EQ(names(table), (QStringList{QStringLiteral("Alunelul"), QStringLiteral("Bela Rada.v2"),
-                                         QStringLiteral("Hasapiko"), QStringLiteral("Hasapiko#01"),
-                                         QStringLiteral("Zorba")}));
+    EXPECT_EQ(names(table),
+              (QStringList{QStringLiteral("Alunelul"), QStringLiteral("Bela Rada.v2"), QStringLiteral("Hasapiko"),
+                           QStringLiteral("Hasapiko#01"), QStringLiteral("Zorba")}));
     EXPECT_EQ(table[3].Filename, "Hasapiko.mp3");
     EXPECT_TRUE(dir.readBytes(databaseFile()).contains("\"Hasapiko#01\""));
 }
@@ -181,9 +179,9 @@ TEST_F(DatabaseLoaderTest, DropsRecordsWithoutAFileAndReportsThem)
     EXPECT_EQ(loader.droppedWithoutFile(), 1);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().text,
-              QStringLiteral("1 dances with no file name were found and not loaded. \n  Check the file: ")
-                  + QDir::toNativeSeparators(dir.filePath(QStringLiteral("db_probs.txt")))
-                  + QStringLiteral("\n for a list of the dances to fix in the database"));
+              QStringLiteral("1 dances with no file name were found and not loaded. \n  Check the file: ") +
+                  QDir::toNativeSeparators(dir.filePath(QStringLiteral("db_probs.txt"))) +
+                  QStringLiteral("\n for a list of the dances to fix in the database"));
     EXPECT_EQ(problemLog(), QStringLiteral("\n\"Zorba\",\" no file given\"\n"));
 }
 
@@ -321,7 +319,8 @@ TEST_F(DatabaseLoaderTest, AnUnwritableProblemLogIsReportedOnceAndLoadingGoesOn)
     // The last line has no comma: the file counts as unusable and the user is asked.
     prompts.answerNo();
     load();
-    const QString locked = QStringLiteral("db_probs.txt cannot be written to. Please check if file is in use or locked");
+    const QString locked =
+        QStringLiteral("db_probs.txt cannot be written to. Please check if file is in use or locked");
     EXPECT_EQ(prompts.texts().count(locked), 1);
     EXPECT_TRUE(prompts.texts().contains(QuoteMessage));
 }

@@ -1,5 +1,4 @@
 #include "database/databasewriter.h"
-
 #include "support/databasefixture.h"
 
 #include <QDir>
@@ -32,7 +31,9 @@ TEST_F(DatabaseWriterTest, WritesOneLinePerRecordInWindows1252)
     EXPECT_EQ(writer.write(table), DatabaseWriter::Result::Written);
     const QByteArray bytes = dir.readBytes(databaseFile());
     EXPECT_EQ(bytes.count("\r\n"), 2);
-    EXPECT_TRUE(bytes.contains("\"\xc7" "oban \x0f\xc7" "alg?s?\x0f\"")); // ı is not in the code page
+    EXPECT_TRUE(bytes.contains("\"\xc7"
+                               "oban \x0f\xc7"
+                               "alg?s?\x0f\"")); // ı is not in the code page
     EXPECT_TRUE(bytes.contains("fast, then faster \x96 \x80"));
     EXPECT_EQ(table[0].DisplayName, "Çoban \"Çalgısı\"");
 }

@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(SystemClock, TellsTwelveFromTwentyFourHourFormats) {
+TEST(SystemClock, TellsTwelveFromTwentyFourHourFormats)
+{
     struct Case {
         const char* format;
         bool is24Hour;

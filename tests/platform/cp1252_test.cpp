@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(Cp1252, EveryByteSurvivesARoundTrip) {
+TEST(Cp1252, EveryByteSurvivesARoundTrip)
+{
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all.append(static_cast<char>(b));
@@ -13,7 +14,8 @@ TEST(Cp1252, EveryByteSurvivesARoundTrip) {
     EXPECT_EQ(Cp1252::encode(text), all);
 }
 
-TEST(Cp1252, DecodesTheCodePageNotLatin1) {
+TEST(Cp1252, DecodesTheCodePageNotLatin1)
+{
     struct Case {
         unsigned char byte;
         char16_t unicode;
@@ -43,7 +45,8 @@ TEST(Cp1252, DecodesTheCodePageNotLatin1) {
     }
 }
 
-TEST(Cp1252, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
+TEST(Cp1252, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach)
+{
     struct Case {
         QString text;
         QByteArray bytes;
@@ -65,7 +68,8 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
         EXPECT_EQ(Cp1252::encode(c.text), c.bytes) << c.text.toStdString();
 }
 
-TEST(Cp1252, EncodeAppendKeepsWhatIsThere) {
+TEST(Cp1252, EncodeAppendKeepsWhatIsThere)
+{
     QByteArray out("head:");
     Cp1252::encodeAppend(u"\u00C7oban \u2014 \u0219", out);
     EXPECT_EQ(out, QByteArray("head:\xC7oban \x97 ?"));

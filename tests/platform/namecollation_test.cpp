@@ -1,17 +1,20 @@
 #include "platform/namecollation.h"
 
 #include <QStringList>
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
 namespace {
 
-int sign(int v) {
+int sign(int v)
+{
     return (v > 0) - (v < 0);
 }
 
-int keySign(const QString& a, const QString& b) {
+int keySign(const QString& a, const QString& b)
+{
     const NameCollation& c = NameCollation::instance();
     // QByteArray compares bytes as unsigned, as memcmp does.
     const QByteArray ka = c.key(a);
@@ -25,7 +28,8 @@ struct Pair {
     int order; // sign of compare(a, b)
 };
 
-TEST(NameCollation, OrdersPairsOfNames) {
+TEST(NameCollation, OrdersPairsOfNames)
+{
     const Pair pairs[] = {
         // Letter case does not count.
         {"hora", "Hora", 0},
@@ -72,7 +76,8 @@ TEST(NameCollation, OrdersPairsOfNames) {
     }
 }
 
-TEST(NameCollation, KeysCarryNoTerminatorAndLongNamesWork) {
+TEST(NameCollation, KeysCarryNoTerminatorAndLongNamesWork)
+{
     const NameCollation& collation = NameCollation::instance();
     const QByteArray key = collation.key(u"Alunelul");
     ASSERT_FALSE(key.isEmpty());
@@ -90,11 +95,13 @@ TEST(NameCollation, KeysCarryNoTerminatorAndLongNamesWork) {
     EXPECT_LT(collation.compare(plain, plain + "a"), 0);
 }
 
-TEST(NameCollation, IsOneSharedInstance) {
+TEST(NameCollation, IsOneSharedInstance)
+{
     EXPECT_EQ(&NameCollation::instance(), &NameCollation::instance());
 }
 
-TEST(NameCollation, SortsAnEveningOfDances) {
+TEST(NameCollation, SortsAnEveningOfDances)
+{
     const QStringList expected = {
         "12th Street Rag",
         "Ajde Jano",
@@ -136,8 +143,7 @@ TEST(NameCollation, SortsAnEveningOfDances) {
     for (unsigned seed = 1; seed <= 5; ++seed) {
         QStringList names = expected;
         std::shuffle(names.begin(), names.end(), std::mt19937(seed));
-        std::sort(names.begin(), names.end(),
-                  [&](const QString& a, const QString& b) { return collation.less(a, b); });
+        std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collation.less(a, b); });
         EXPECT_EQ(names, expected) << "seed " << seed;
 
         std::shuffle(names.begin(), names.end(), std::mt19937(seed + 100));

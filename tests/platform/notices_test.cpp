@@ -13,12 +13,13 @@ struct Sizes {
     bool operator==(const Sizes&) const = default;
 };
 
-void PrintTo(const Sizes& s, std::ostream* os) {
-    *os << "frame " << s.frameWidth << " x " << s.frameHeight << ", text " << s.textWidth << " x "
-        << s.textHeight;
+void PrintTo(const Sizes& s, std::ostream* os)
+{
+    *os << "frame " << s.frameWidth << " x " << s.frameHeight << ", text " << s.textWidth << " x " << s.textHeight;
 }
 
-Sizes sizesOf(const Notices& n) {
+Sizes sizesOf(const Notices& n)
+{
     return {n.frameWidth(), n.frameHeight(), n.textWidth(), n.textHeight()};
 }
 
@@ -29,7 +30,8 @@ constexpr Sizes NoticeWithOk = {5865, 900, 4635, 500};
 
 class NoticesTest : public ::testing::Test {
 protected:
-    NoticesTest() {
+    NoticesTest()
+    {
         QObject::connect(&m_notices, &Notices::changed, [this] { ++m_changed; });
         QObject::connect(&m_notices, &Notices::paintRequested, [this] { ++m_paints; });
         QObject::connect(&m_notices, &Notices::noticeTimerFired, [this] { ++m_timerFired; });
@@ -42,7 +44,8 @@ protected:
     int m_timerFired = 0;
 };
 
-TEST_F(NoticesTest, StartsHiddenAtRestingSize) {
+TEST_F(NoticesTest, StartsHiddenAtRestingSize)
+{
     EXPECT_FALSE(m_notices.visible());
     EXPECT_TRUE(m_notices.okVisible());
     EXPECT_FALSE(m_notices.busy());
@@ -50,7 +53,8 @@ TEST_F(NoticesTest, StartsHiddenAtRestingSize) {
     EXPECT_FALSE(m_notices.noticeTimerRunning());
 }
 
-TEST_F(NoticesTest, ANoticeWithoutOkShowsTheBusyPointerAndOffRestoresEverything) {
+TEST_F(NoticesTest, ANoticeWithoutOkShowsTheBusyPointerAndOffRestoresEverything)
+{
     m_notices.noticeOn(Notices::ThinkingText, false);
     EXPECT_TRUE(m_notices.visible());
     EXPECT_EQ(m_notices.text(), "... Thinking ... thinking ...");
@@ -67,7 +71,8 @@ TEST_F(NoticesTest, ANoticeWithoutOkShowsTheBusyPointerAndOffRestoresEverything)
     EXPECT_EQ(sizesOf(m_notices), Resting);
 }
 
-TEST_F(NoticesTest, ANoticeWithOkIsWiderAndLeavesThePointerAlone) {
+TEST_F(NoticesTest, ANoticeWithOkIsWiderAndLeavesThePointerAlone)
+{
     m_notices.noticeOn("Saved", true);
     EXPECT_TRUE(m_notices.visible());
     EXPECT_EQ(sizesOf(m_notices), NoticeWithOk);
@@ -76,7 +81,8 @@ TEST_F(NoticesTest, ANoticeWithOkIsWiderAndLeavesThePointerAlone) {
     EXPECT_EQ(m_paints, 1);
 }
 
-TEST_F(NoticesTest, OffRestoresOnlyARememberedHeightAbove20) {
+TEST_F(NoticesTest, OffRestoresOnlyARememberedHeightAbove20)
+{
     struct Case {
         Sizes before;
         Sizes afterOff;
@@ -88,15 +94,15 @@ TEST_F(NoticesTest, OffRestoresOnlyARememberedHeightAbove20) {
     };
     for (const Case& c : cases) {
         Notices notices(m_timers);
-        notices.setFrameSize(c.before.frameWidth, c.before.frameHeight, c.before.textWidth,
-                             c.before.textHeight);
+        notices.setFrameSize(c.before.frameWidth, c.before.frameHeight, c.before.textWidth, c.before.textHeight);
         notices.noticeOn("x", false);
         notices.noticeOff();
         EXPECT_EQ(sizesOf(notices), c.afterOff) << "remembered height " << c.before.frameHeight;
     }
 }
 
-TEST_F(NoticesTest, OkSetsTheRestingHeightsAndEmptiesTheText) {
+TEST_F(NoticesTest, OkSetsTheRestingHeightsAndEmptiesTheText)
+{
     m_notices.noticeOn("Backup file created", true);
     m_notices.pressOk();
     EXPECT_FALSE(m_notices.visible());
@@ -105,7 +111,8 @@ TEST_F(NoticesTest, OkSetsTheRestingHeightsAndEmptiesTheText) {
     EXPECT_EQ(sizesOf(m_notices), (Sizes{5865, 2385, 4635, 1785}));
 }
 
-TEST_F(NoticesTest, NoticeTextReplacesTheTextOnly) {
+TEST_F(NoticesTest, NoticeTextReplacesTheTextOnly)
+{
     m_notices.noticeOn("Loading", false);
     m_notices.noticeOff();
     m_notices.setBusy(true);
@@ -117,7 +124,8 @@ TEST_F(NoticesTest, NoticeTextReplacesTheTextOnly) {
     EXPECT_TRUE(m_notices.okVisible());
 }
 
-TEST_F(NoticesTest, WhileTheOtherScreenShowsItsNoticeTheFrameStaysHidden) {
+TEST_F(NoticesTest, WhileTheOtherScreenShowsItsNoticeTheFrameStaysHidden)
+{
     m_notices.setOtherScreenNoticeShowing(true);
     m_notices.noticeOn("Working", false);
     EXPECT_FALSE(m_notices.visible());
@@ -136,7 +144,8 @@ TEST_F(NoticesTest, WhileTheOtherScreenShowsItsNoticeTheFrameStaysHidden) {
     EXPECT_TRUE(m_notices.visible());
 }
 
-TEST_F(NoticesTest, TheNoticeTimerHidesTheNoticeAfterSixSecondsOnce) {
+TEST_F(NoticesTest, TheNoticeTimerHidesTheNoticeAfterSixSecondsOnce)
+{
     m_notices.noticeOn("  Backup file created (dance_data_int_bu.txt)", true);
     m_notices.startNoticeTimer();
     EXPECT_TRUE(m_notices.noticeTimerRunning());
@@ -154,7 +163,8 @@ TEST_F(NoticesTest, TheNoticeTimerHidesTheNoticeAfterSixSecondsOnce) {
     EXPECT_EQ(m_timerFired, 1);
 }
 
-TEST_F(NoticesTest, StartingTheTimerAgainGivesTheFullSixSeconds) {
+TEST_F(NoticesTest, StartingTheTimerAgainGivesTheFullSixSeconds)
+{
     m_notices.noticeOn("first", true);
     m_notices.startNoticeTimer();
     m_timers.advance(4000);
@@ -168,7 +178,8 @@ TEST_F(NoticesTest, StartingTheTimerAgainGivesTheFullSixSeconds) {
     EXPECT_EQ(m_timerFired, 1);
 }
 
-TEST_F(NoticesTest, TheTimerSignalsEvenWithNoNoticeShowing) {
+TEST_F(NoticesTest, TheTimerSignalsEvenWithNoNoticeShowing)
+{
     // Other screens hide their notices on this signal.
     m_notices.startNoticeTimer();
     m_timers.advance(Notices::NoticeTimerMs);

@@ -2,6 +2,7 @@
 #include "support/tempprogramdir.h"
 
 #include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,7 +14,8 @@ struct FolderCase {
     QString native;
 };
 
-TEST(PathMapper, StoredFoldersToNative) {
+TEST(PathMapper, StoredFoldersToNative)
+{
     const FolderCase cases[] = {
         {R"(C:\Music\Romania)", "/Music/Romania"},
         {R"(c:\Music)", "/Music"},
@@ -34,23 +36,21 @@ TEST(PathMapper, StoredFoldersToNative) {
         EXPECT_EQ(mapper.folderToNative(c.stored), c.native) << c.stored.toStdString();
 }
 
-TEST(PathMapper, DriveRootsMoveDriveFolders) {
+TEST(PathMapper, DriveRootsMoveDriveFolders)
+{
     PathMapper mapper(Base);
     mapper.setDriveRoot(u'C', "/mnt/c");
     mapper.setDriveRoot(u'd', "/media/data/");
     const FolderCase cases[] = {
-        {R"(C:\Music\Romania)", "/mnt/c/Music/Romania"},
-        {R"(c:\Music)", "/mnt/c/Music"},
-        {R"(C:\)", "/mnt/c"},
-        {R"(D:\Dances)", "/media/data/Dances"},
-        {R"(E:\Dances)", "/Dances"},
-        {R"(\Music)", "/Music"},
+        {R"(C:\Music\Romania)", "/mnt/c/Music/Romania"}, {R"(c:\Music)", "/mnt/c/Music"}, {R"(C:\)", "/mnt/c"},
+        {R"(D:\Dances)", "/media/data/Dances"},          {R"(E:\Dances)", "/Dances"},     {R"(\Music)", "/Music"},
     };
     for (const FolderCase& c : cases)
         EXPECT_EQ(mapper.folderToNative(c.stored), c.native) << c.stored.toStdString();
 }
 
-TEST(PathMapper, JoinsFolderAndFileName) {
+TEST(PathMapper, JoinsFolderAndFileName)
+{
     PathMapper mapper(Base);
     mapper.setDriveRoot(u'C', "/mnt/c");
     EXPECT_EQ(mapper.toNative(R"(C:\Music\Romania)", "Alunelul.mp3"), "/mnt/c/Music/Romania/Alunelul.mp3");
@@ -59,7 +59,8 @@ TEST(PathMapper, JoinsFolderAndFileName) {
     EXPECT_EQ(mapper.toNative(R"(music)", "D'Hammerschmidts.mp3"), Base + "/music/D'Hammerschmidts.mp3");
 }
 
-TEST(PathMapper, NativeFoldersToStored) {
+TEST(PathMapper, NativeFoldersToStored)
+{
     PathMapper mapper(Base);
     mapper.setDriveRoot(u'C', "/mnt/c");
     mapper.setDriveRoot(u'M', "/mnt/c/Music");
@@ -84,7 +85,8 @@ TEST(PathMapper, NativeFoldersToStored) {
         EXPECT_EQ(mapper.folderToStored(c.native), c.stored) << c.native.toStdString();
 }
 
-TEST(PathMapper, StoredFormLeadsBackToTheSameFolder) {
+TEST(PathMapper, StoredFormLeadsBackToTheSameFolder)
+{
     PathMapper mapper(Base);
     mapper.setDriveRoot(u'C', "/mnt/c");
     mapper.setDriveRoot(u'M', "/mnt/c/Music");
@@ -100,21 +102,24 @@ TEST(PathMapper, StoredFormLeadsBackToTheSameFolder) {
         EXPECT_EQ(mapper.folderToNative(mapper.folderToStored(native)), native) << native.toStdString();
 }
 
-TEST(PathMapper, WithoutABaseRelativeFoldersAreTakenFromTheCurrentFolder) {
+TEST(PathMapper, WithoutABaseRelativeFoldersAreTakenFromTheCurrentFolder)
+{
     const PathMapper mapper;
     EXPECT_EQ(mapper.folderToNative(R"(Music)"), QDir::currentPath() + "/Music");
 }
 
 class PathMapperResolve : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_dir.writeBytes("Music/Romania/Alunelul.MP3", "x");
         m_dir.writeBytes(QStringLiteral("Music/Turkey/\u00C7oban.mp3"), "x");
     }
     TempProgramDir m_dir;
 };
 
-TEST_F(PathMapperResolve, FindsAPathThatDiffersOnlyInCase) {
+TEST_F(PathMapperResolve, FindsAPathThatDiffersOnlyInCase)
+{
     struct Case {
         QString asked;
         QString found;
@@ -130,9 +135,9 @@ TEST_F(PathMapperResolve, FindsAPathThatDiffersOnlyInCase) {
             << c.asked.toStdString();
 }
 
-TEST_F(PathMapperResolve, ReturnsTheAskedPathWhenNothingMatches) {
-    const QString asked[] = {m_dir.filePath("music/ROMANIA/Hora.mp3"),
-                             m_dir.filePath("Musik/Romania/Alunelul.MP3"),
+TEST_F(PathMapperResolve, ReturnsTheAskedPathWhenNothingMatches)
+{
+    const QString asked[] = {m_dir.filePath("music/ROMANIA/Hora.mp3"), m_dir.filePath("Musik/Romania/Alunelul.MP3"),
                              m_dir.filePath("music/romania/alunelul.mp3/extra"), QString()};
     for (const QString& path : asked)
         EXPECT_EQ(PathMapper::resolveCaseInsensitive(path), path) << path.toStdString();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,10 +15,12 @@ class DataHome {
 public:
     explicit DataHome(const QString& path)
         : m_had(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-        , m_old(qgetenv("XDG_DATA_HOME")) {
+        , m_old(qgetenv("XDG_DATA_HOME"))
+    {
         qputenv("XDG_DATA_HOME", QFile::encodeName(path));
     }
-    ~DataHome() {
+    ~DataHome()
+    {
         if (m_had)
             qputenv("XDG_DATA_HOME", m_old);
         else
@@ -34,20 +37,23 @@ protected:
     TempProgramDir m_tmp;
     DataHome m_dataHome{m_tmp.filePath("xdg")};
 
-    QString exeDir() {
+    QString exeDir()
+    {
         QDir(m_tmp.path()).mkpath("bin");
         return m_tmp.filePath("bin");
     }
 };
 
-TEST_F(ProgramDirectoryTest, HomeOptionWinsAndIsCreated) {
+TEST_F(ProgramDirectoryTest, HomeOptionWinsAndIsCreated)
+{
     const ProgramDirectory dir = ProgramDirectory::resolve(m_tmp.filePath("evening/home"), exeDir());
     EXPECT_EQ(dir.path(), m_tmp.filePath("evening/home"));
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
     EXPECT_FALSE(QFileInfo::exists(m_tmp.filePath("xdg/QuorvaPlayer")));
 }
 
-TEST_F(ProgramDirectoryTest, RelativeHomeOptionBecomesAbsolute) {
+TEST_F(ProgramDirectoryTest, RelativeHomeOptionBecomesAbsolute)
+{
     const QString old = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_tmp.path()));
     const ProgramDirectory dir = ProgramDirectory::resolve("demo/../demo-home", exeDir());
@@ -56,19 +62,22 @@ TEST_F(ProgramDirectoryTest, RelativeHomeOptionBecomesAbsolute) {
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
 }
 
-TEST_F(ProgramDirectoryTest, AWritableExecutableFolderIsAPortableInstall) {
+TEST_F(ProgramDirectoryTest, AWritableExecutableFolderIsAPortableInstall)
+{
     const ProgramDirectory dir = ProgramDirectory::resolve(QString(), exeDir());
     EXPECT_EQ(dir.path(), m_tmp.filePath("bin"));
     EXPECT_FALSE(QFileInfo::exists(m_tmp.filePath("xdg/QuorvaPlayer")));
 }
 
-TEST_F(ProgramDirectoryTest, OtherwiseTheUserDataFolderIsCreated) {
+TEST_F(ProgramDirectoryTest, OtherwiseTheUserDataFolderIsCreated)
+{
     const ProgramDirectory dir = ProgramDirectory::resolve(QString(), m_tmp.filePath("no-such-bin"));
     EXPECT_EQ(dir.path(), m_tmp.filePath("xdg/QuorvaPlayer"));
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
 }
 
-TEST_F(ProgramDirectoryTest, AReadOnlyExecutableFolderIsNotUsed) {
+TEST_F(ProgramDirectoryTest, AReadOnlyExecutableFolderIsNotUsed)
+{
     const QString bin = exeDir();
     QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool canWrite = ::access(bin.toLocal8Bit().constData(), W_OK) == 0;
@@ -79,7 +88,8 @@ TEST_F(ProgramDirectoryTest, AReadOnlyExecutableFolderIsNotUsed) {
     EXPECT_EQ(dir.path(), m_tmp.filePath("xdg/QuorvaPlayer"));
 }
 
-TEST_F(ProgramDirectoryTest, FilePathIsInsideTheDirectory) {
+TEST_F(ProgramDirectoryTest, FilePathIsInsideTheDirectory)
+{
     const ProgramDirectory dir(m_tmp.filePath("home"));
     EXPECT_EQ(dir.filePath("dance_data_int.txt"), m_tmp.filePath("home/dance_data_int.txt"));
 }

@@ -7,7 +7,8 @@ namespace {
 
 using Kind = ScriptedPrompts::Kind;
 
-TEST(ScriptedPrompts, AnswersInTheOrderQueuedAndRecordsEveryBox) {
+TEST(ScriptedPrompts, AnswersInTheOrderQueuedAndRecordsEveryBox)
+{
     ScriptedPrompts prompts;
     prompts.answerNo();
     prompts.answerCancel();
@@ -20,8 +21,8 @@ TEST(ScriptedPrompts, AnswersInTheOrderQueuedAndRecordsEveryBox) {
     EXPECT_EQ(prompts.choose({"Autoplay?", {"Yes", "No", "Cancel"}, 0}), 1);
     EXPECT_TRUE(prompts.askYesNo("Again?", Prompts::Default::Second));
 
-    EXPECT_EQ(prompts.texts(), QStringList({"Backup done", "Are you sure you want to exit?",
-                                            "Delete the log?", "Autoplay?", "Again?"}));
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"Backup done", "Are you sure you want to exit?", "Delete the log?", "Autoplay?", "Again?"}));
     const auto& shown = prompts.shown();
     EXPECT_EQ(shown[0].kind, Kind::Message);
     EXPECT_EQ(shown[1].kind, Kind::YesNo);
@@ -33,7 +34,8 @@ TEST(ScriptedPrompts, AnswersInTheOrderQueuedAndRecordsEveryBox) {
     EXPECT_EQ(prompts.pendingAnswers(), 0);
 }
 
-TEST(ScriptedPrompts, UnscriptedQuestionsTakeTheDefaultAndAreCounted) {
+TEST(ScriptedPrompts, UnscriptedQuestionsTakeTheDefaultAndAreCounted)
+{
     ScriptedPrompts prompts;
     EXPECT_TRUE(prompts.askYesNo("first default"));
     EXPECT_FALSE(prompts.askYesNo("second default", Prompts::Default::Second));
@@ -45,16 +47,17 @@ TEST(ScriptedPrompts, UnscriptedQuestionsTakeTheDefaultAndAreCounted) {
     EXPECT_TRUE(prompts.shown()[0].usedDefault);
 }
 
-TEST(ScriptedPrompts, AnAnswerForAnotherKindOfBoxIsATestFailure) {
+TEST(ScriptedPrompts, AnAnswerForAnotherKindOfBoxIsATestFailure)
+{
     ScriptedPrompts prompts;
     prompts.answerOk();
-    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(prompts.askYesNo("Yes or no?")),
-                            "next answer is for a OK/Cancel box");
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(prompts.askYesNo("Yes or no?")), "next answer is for a OK/Cancel box");
     EXPECT_EQ(prompts.defaultsUsed(), 1);
     EXPECT_EQ(prompts.pendingAnswers(), 0);
 }
 
-TEST(ScriptedPrompts, TheHookRunsWhileTheBoxIsShown) {
+TEST(ScriptedPrompts, TheHookRunsWhileTheBoxIsShown)
+{
     ScriptedPrompts prompts;
     QStringList seen;
     prompts.setWhileShown([&](const ScriptedPrompts::Shown& shown) { seen.append(shown.text); });

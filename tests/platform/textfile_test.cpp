@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
 
-TEST(TextFileSplitLines, EveryLineEndEndsALine) {
+TEST(TextFileSplitLines, EveryLineEndEndsALine)
+{
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -33,13 +35,15 @@ TEST(TextFileSplitLines, EveryLineEndEndsALine) {
         EXPECT_EQ(TextFile::splitLines(c.bytes), c.lines) << c.name;
 }
 
-TEST(TextFileSplitLines, DecodesWindows1252) {
+TEST(TextFileSplitLines, DecodesWindows1252)
+{
     EXPECT_EQ(TextFile::splitLines("Caf\xE9\r\n\x8A"
                                    "etnja\r\n"),
               QStringList({QStringLiteral("Caf\u00E9"), QStringLiteral("\u0160etnja")}));
 }
 
-TEST(TextFileReadLines, ReportsAMissingFile) {
+TEST(TextFileReadLines, ReportsAMissingFile)
+{
     TempProgramDir dir;
     const TextFile::ReadResult result = TextFile::readLines(dir.filePath("missing.txt"));
     EXPECT_FALSE(result.ok);
@@ -47,7 +51,8 @@ TEST(TextFileReadLines, ReportsAMissingFile) {
     EXPECT_TRUE(result.lines.isEmpty());
 }
 
-TEST(TextFileReadLines, FlagsAFirstLineEndedByABareLineFeed) {
+TEST(TextFileReadLines, FlagsAFirstLineEndedByABareLineFeed)
+{
     struct Case {
         QByteArray bytes;
         bool bare;
@@ -65,20 +70,21 @@ TEST(TextFileReadLines, FlagsAFirstLineEndedByABareLineFeed) {
     }
 }
 
-TEST(TextFileWrite, WritesCp1252WithCrLfAndReplacesTheOldFile) {
+TEST(TextFileWrite, WritesCp1252WithCrLfAndReplacesTheOldFile)
+{
     TempProgramDir dir;
     dir.writeBytes("data.txt", "old contents that are longer than the new ones\r\n");
     QString error;
     ASSERT_TRUE(TextFile::writeLinesAtomic(
-        dir.filePath("data.txt"), {QStringLiteral("\u00C7oban"), QString(), QStringLiteral("\u0218ura")},
-        &error))
+        dir.filePath("data.txt"), {QStringLiteral("\u00C7oban"), QString(), QStringLiteral("\u0218ura")}, &error))
         << error.toStdString();
     EXPECT_EQ(dir.readBytes("data.txt"), QByteArray("\xC7oban\r\n\r\n?ura\r\n"));
     // The temporary file was renamed, not left beside the target.
     EXPECT_EQ(dir.entries(), QStringList({"data.txt"}));
 }
 
-TEST(TextFileWrite, NoLinesMakeAnEmptyFile) {
+TEST(TextFileWrite, NoLinesMakeAnEmptyFile)
+{
     TempProgramDir dir;
     dir.writeBytes("data.txt", "x\r\n");
     ASSERT_TRUE(TextFile::writeLinesAtomic(dir.filePath("data.txt"), {}));
@@ -86,7 +92,8 @@ TEST(TextFileWrite, NoLinesMakeAnEmptyFile) {
     EXPECT_EQ(dir.readBytes("data.txt"), QByteArray());
 }
 
-TEST(TextFileWrite, FailureLeavesWhatWasThere) {
+TEST(TextFileWrite, FailureLeavesWhatWasThere)
+{
     TempProgramDir dir;
     QDir(dir.path()).mkpath("data.txt/inside");
     dir.writeBytes("data.txt/inside/keep.txt", "keep");
@@ -111,15 +118,15 @@ TEST(TextFileWrite, FailureLeavesWhatWasThere) {
     EXPECT_EQ(dir.entries(), QStringList({"data.txt", "plain"}));
 }
 
-TEST(TextFileWrite, FailureInAReadOnlyFolderLeavesTheOldFile) {
+TEST(TextFileWrite, FailureInAReadOnlyFolderLeavesTheOldFile)
+{
     TempProgramDir dir;
     QDir(dir.path()).mkpath("ro");
     dir.writeBytes("ro/data.txt", "old\r\n");
     const QString folder = dir.filePath("ro");
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (::access(folder.toLocal8Bit().constData(), W_OK) == 0) {
-        QFile::setPermissions(folder,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GTEST_SKIP() << "this user can write into read-only folders (root)";
     }
     QString error;
@@ -130,14 +137,16 @@ TEST(TextFileWrite, FailureInAReadOnlyFolderLeavesTheOldFile) {
     EXPECT_EQ(dir.entries("ro"), QStringList({"data.txt"}));
 }
 
-TEST(TextFileAppend, AddsToTheEndAndCreatesAMissingLog) {
+TEST(TextFileAppend, AddsToTheEndAndCreatesAMissingLog)
+{
     TempProgramDir dir;
     ASSERT_TRUE(TextFile::appendLines(dir.filePath("db_probs.txt"), {"first report"}));
     ASSERT_TRUE(TextFile::appendLines(dir.filePath("db_probs.txt"), {"second", QStringLiteral("\u00E9")}));
     EXPECT_EQ(dir.readBytes("db_probs.txt"), QByteArray("first report\r\nsecond\r\n\xE9\r\n"));
 }
 
-TEST(TextFileAppend, FailsIntoAFolder) {
+TEST(TextFileAppend, FailsIntoAFolder)
+{
     TempProgramDir dir;
     QDir(dir.path()).mkpath("log");
     QString error;
@@ -145,7 +154,8 @@ TEST(TextFileAppend, FailsIntoAFolder) {
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(TextFileRepair, RewritesBareLineFeedsAsCrLf) {
+TEST(TextFileRepair, RewritesBareLineFeedsAsCrLf)
+{
     struct Case {
         const char* name;
         QByteArray before;
@@ -172,7 +182,8 @@ TEST(TextFileRepair, RewritesBareLineFeedsAsCrLf) {
     }
 }
 
-TEST(TextFileRepair, AMissingFileIsAnErrorNotARepair) {
+TEST(TextFileRepair, AMissingFileIsAnErrorNotARepair)
+{
     TempProgramDir dir;
     QString error;
     EXPECT_FALSE(TextFile::repairBareLineFeeds(dir.filePath("missing.txt"), &error));
@@ -180,7 +191,8 @@ TEST(TextFileRepair, AMissingFileIsAnErrorNotARepair) {
     EXPECT_FALSE(dir.exists("missing.txt"));
 }
 
-TEST(TextFileDamage, ZeroBytesAtTheStartMeanGarbage) {
+TEST(TextFileDamage, ZeroBytesAtTheStartMeanGarbage)
+{
     struct Case {
         const char* name;
         QByteArray bytes; // null: no file at all
@@ -205,7 +217,8 @@ TEST(TextFileDamage, ZeroBytesAtTheStartMeanGarbage) {
     }
 }
 
-TEST(TextFileCopy, CopiesEveryLineWithCrLf) {
+TEST(TextFileCopy, CopiesEveryLineWithCrLf)
+{
     TempProgramDir dir;
     dir.writeBytes("from.txt", "one\ntwo\r\n\r\nthr\xE9"
                                "e");
@@ -221,7 +234,8 @@ TEST(TextFileCopy, CopiesEveryLineWithCrLf) {
                                                     "e"));
 }
 
-TEST(TextFileCopy, AMissingSourceLeavesTheTargetAlone) {
+TEST(TextFileCopy, AMissingSourceLeavesTheTargetAlone)
+{
     TempProgramDir dir;
     dir.writeBytes("to.txt", "backup\r\n");
     int count = -1;

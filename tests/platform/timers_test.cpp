@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@ namespace {
 // it stay quiet"; waits end as soon as the answer is known.
 class QtTimersTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         if (!QCoreApplication::instance()) {
             static int argc = 1;
             static char name[] = "platform_timers_test";
@@ -22,7 +24,8 @@ protected:
     }
 
     // Runs the event loop until `done` or `maxMs` elapsed; returns `done()`.
-    static bool runUntil(const std::function<bool()>& done, int maxMs) {
+    static bool runUntil(const std::function<bool()>& done, int maxMs)
+    {
         QDeadlineTimer deadline(maxMs);
         QTimer wake; // keeps the loop from sleeping past the deadline
         wake.start(5);
@@ -30,14 +33,16 @@ protected:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return done();
     }
-    static void runFor(int ms) {
+    static void runFor(int ms)
+    {
         runUntil([] { return false; }, ms);
     }
 
     QtTimers m_timers;
 };
 
-TEST_F(QtTimersTest, ANewTimerIsDisabledWithIntervalZero) {
+TEST_F(QtTimersTest, ANewTimerIsDisabledWithIntervalZero)
+{
     const auto timer = m_timers.create("t");
     EXPECT_FALSE(timer->isEnabled());
     EXPECT_EQ(timer->interval(), 0);
@@ -48,7 +53,8 @@ TEST_F(QtTimersTest, ANewTimerIsDisabledWithIntervalZero) {
     EXPECT_EQ(fired, 0);
 }
 
-TEST_F(QtTimersTest, AnEnabledTimerFiresRepeatedlyUntilDisabled) {
+TEST_F(QtTimersTest, AnEnabledTimerFiresRepeatedlyUntilDisabled)
+{
     const auto timer = m_timers.create("t");
     int fired = 0;
     timer->setOnTimeout([&] { ++fired; });
@@ -62,7 +68,8 @@ TEST_F(QtTimersTest, AnEnabledTimerFiresRepeatedlyUntilDisabled) {
     EXPECT_FALSE(timer->isEnabled());
 }
 
-TEST_F(QtTimersTest, IntervalZeroNeverFires) {
+TEST_F(QtTimersTest, IntervalZeroNeverFires)
+{
     const auto timer = m_timers.create("t");
     int fired = 0;
     timer->setOnTimeout([&] { ++fired; });
@@ -80,7 +87,8 @@ TEST_F(QtTimersTest, IntervalZeroNeverFires) {
     EXPECT_EQ(fired, atStop);
 }
 
-TEST_F(QtTimersTest, EnablingARunningTimerDoesNotRestartIt) {
+TEST_F(QtTimersTest, EnablingARunningTimerDoesNotRestartIt)
+{
     // Re-enabling every few ms would starve a timer that restarted each time.
     const auto timer = m_timers.create("t");
     int fired = 0;
@@ -93,7 +101,8 @@ TEST_F(QtTimersTest, EnablingARunningTimerDoesNotRestartIt) {
     EXPECT_TRUE(runUntil([&] { return fired > 0; }, 5000));
 }
 
-TEST_F(QtTimersTest, SettingTheIntervalOfARunningTimerRestartsIt) {
+TEST_F(QtTimersTest, SettingTheIntervalOfARunningTimerRestartsIt)
+{
     const auto timer = m_timers.create("t");
     int fired = 0;
     timer->setOnTimeout([&] { ++fired; });
@@ -106,7 +115,8 @@ TEST_F(QtTimersTest, SettingTheIntervalOfARunningTimerRestartsIt) {
     EXPECT_EQ(fired, 0);
 }
 
-TEST_F(QtTimersTest, AHandlerMayDisableOrDestroyItsOwnTimer) {
+TEST_F(QtTimersTest, AHandlerMayDisableOrDestroyItsOwnTimer)
+{
     auto oneShot = m_timers.create("one-shot");
     auto selfDestroying = m_timers.create("self-destroying");
     int oneShotFired = 0;

@@ -10,7 +10,8 @@ using Firing = std::pair<QString, qint64>; // timer name, virtual time
 
 class VirtualTimersTest : public ::testing::Test {
 protected:
-    std::unique_ptr<Timer> make(const QString& name, int interval, bool enabled = true) {
+    std::unique_ptr<Timer> make(const QString& name, int interval, bool enabled = true)
+    {
         auto timer = m_timers.create(name);
         timer->setOnTimeout([this, name] { m_log.emplace_back(name, m_timers.nowMs()); });
         timer->setInterval(interval);
@@ -22,7 +23,8 @@ protected:
     std::vector<Firing> m_log;
 };
 
-TEST_F(VirtualTimersTest, FiresDueTimersInTimeOrder) {
+TEST_F(VirtualTimersTest, FiresDueTimersInTimeOrder)
+{
     const auto a = make("a", 30);
     const auto b = make("b", 20);
     m_timers.advance(59);
@@ -35,7 +37,8 @@ TEST_F(VirtualTimersTest, FiresDueTimersInTimeOrder) {
     EXPECT_EQ(m_timers.firedCount("b"), 3);
 }
 
-TEST_F(VirtualTimersTest, FollowsTheOldTimerRules) {
+TEST_F(VirtualTimersTest, FollowsTheOldTimerRules)
+{
     const auto timer = make("t", 100, false);
     m_timers.advance(500);
     EXPECT_TRUE(m_log.empty()) << "a disabled timer stays quiet";
@@ -65,7 +68,8 @@ TEST_F(VirtualTimersTest, FollowsTheOldTimerRules) {
     EXPECT_EQ(m_log.size(), 2u);
 }
 
-TEST_F(VirtualTimersTest, HandlersMayChangeTimersWhileTimeAdvances) {
+TEST_F(VirtualTimersTest, HandlersMayChangeTimersWhileTimeAdvances)
+{
     auto oneShot = make("one-shot", 10);
     auto later = make("later", 1000);
     std::unique_ptr<Timer> created;
@@ -98,7 +102,8 @@ TEST_F(VirtualTimersTest, HandlersMayChangeTimersWhileTimeAdvances) {
     EXPECT_EQ(m_timers.nextDueMs(), 22);
 }
 
-TEST_F(VirtualTimersTest, AdvanceToNextJumpsToTheNextFiring) {
+TEST_F(VirtualTimersTest, AdvanceToNextJumpsToTheNextFiring)
+{
     const auto timer = make("t", 250);
     EXPECT_TRUE(m_timers.advanceToNext());
     EXPECT_EQ(m_timers.nowMs(), 250);
@@ -108,7 +113,8 @@ TEST_F(VirtualTimersTest, AdvanceToNextJumpsToTheNextFiring) {
     EXPECT_EQ(m_timers.nowMs(), 250);
 }
 
-TEST(VirtualTimers, ATimerMayOutliveItsFactory) {
+TEST(VirtualTimers, ATimerMayOutliveItsFactory)
+{
     std::unique_ptr<Timer> timer;
     {
         VirtualTimers timers;

@@ -4,35 +4,42 @@
 
 namespace {
 
-const char* kindName(int kind) {
+const char* kindName(int kind)
+{
     static const char* const names[] = {"Yes/No", "OK/Cancel", "choice"};
     return names[kind];
 }
 
 } // namespace
 
-void ScriptedPrompts::answerYes() {
+void ScriptedPrompts::answerYes()
+{
     m_answers.push_back({AnswerKind::YesNo, 1});
 }
 
-void ScriptedPrompts::answerNo() {
+void ScriptedPrompts::answerNo()
+{
     m_answers.push_back({AnswerKind::YesNo, 2});
 }
 
-void ScriptedPrompts::answerOk() {
+void ScriptedPrompts::answerOk()
+{
     m_answers.push_back({AnswerKind::OkCancel, 1});
 }
 
-void ScriptedPrompts::answerCancel() {
+void ScriptedPrompts::answerCancel()
+{
     m_answers.push_back({AnswerKind::OkCancel, 2});
 }
 
-void ScriptedPrompts::answerChoice(int button) {
+void ScriptedPrompts::answerChoice(int button)
+{
     EXPECT_TRUE(button >= 1 && button <= 4) << "choice box buttons are 1 to 4, not " << button;
     m_answers.push_back({AnswerKind::Choice, button});
 }
 
-int ScriptedPrompts::take(AnswerKind kind, Shown& shown, int fallback) {
+int ScriptedPrompts::take(AnswerKind kind, Shown& shown, int fallback)
+{
     if (m_whileShown)
         m_whileShown(shown);
     int value = fallback;
@@ -45,10 +52,8 @@ int ScriptedPrompts::take(AnswerKind kind, Shown& shown, int fallback) {
         if (answer.kind == kind) {
             value = answer.value;
         } else {
-            ADD_FAILURE() << "a " << kindName(static_cast<int>(kind))
-                          << " box was shown but the next answer is for a "
-                          << kindName(static_cast<int>(answer.kind))
-                          << " box; text: " << shown.text.toStdString();
+            ADD_FAILURE() << "a " << kindName(static_cast<int>(kind)) << " box was shown but the next answer is for a "
+                          << kindName(static_cast<int>(answer.kind)) << " box; text: " << shown.text.toStdString();
             shown.usedDefault = true;
             ++m_defaultsUsed;
         }
@@ -58,7 +63,8 @@ int ScriptedPrompts::take(AnswerKind kind, Shown& shown, int fallback) {
     return value;
 }
 
-void ScriptedPrompts::message(const QString& text) {
+void ScriptedPrompts::message(const QString& text)
+{
     Shown shown;
     shown.kind = Kind::Message;
     shown.text = text;
@@ -68,7 +74,8 @@ void ScriptedPrompts::message(const QString& text) {
     m_shown.push_back(shown);
 }
 
-bool ScriptedPrompts::askYesNo(const QString& text, Default defaultButton) {
+bool ScriptedPrompts::askYesNo(const QString& text, Default defaultButton)
+{
     Shown shown;
     shown.kind = Kind::YesNo;
     shown.text = text;
@@ -76,14 +83,16 @@ bool ScriptedPrompts::askYesNo(const QString& text, Default defaultButton) {
     return take(AnswerKind::YesNo, shown, defaultButton == Default::First ? 1 : 2) == 1;
 }
 
-bool ScriptedPrompts::askOkCancel(const QString& text) {
+bool ScriptedPrompts::askOkCancel(const QString& text)
+{
     Shown shown;
     shown.kind = Kind::OkCancel;
     shown.text = text;
     return take(AnswerKind::OkCancel, shown, 1) == 1;
 }
 
-int ScriptedPrompts::choose(const Choice& choice) {
+int ScriptedPrompts::choose(const Choice& choice)
+{
     Shown shown;
     shown.kind = Kind::Choice;
     shown.text = choice.text;
@@ -93,14 +102,16 @@ int ScriptedPrompts::choose(const Choice& choice) {
     return answer;
 }
 
-QStringList ScriptedPrompts::texts() const {
+QStringList ScriptedPrompts::texts() const
+{
     QStringList result;
     for (const Shown& shown : m_shown)
         result.append(shown.text);
     return result;
 }
 
-const ScriptedPrompts::Shown& ScriptedPrompts::last() const {
+const ScriptedPrompts::Shown& ScriptedPrompts::last() const
+{
     static const Shown none;
     if (m_shown.empty()) {
         ADD_FAILURE() << "no box was shown";
@@ -109,7 +120,8 @@ const ScriptedPrompts::Shown& ScriptedPrompts::last() const {
     return m_shown.back();
 }
 
-void ScriptedPrompts::clear() {
+void ScriptedPrompts::clear()
+{
     m_answers.clear();
     m_shown.clear();
     m_defaultsUsed = 0;

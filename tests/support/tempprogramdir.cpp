@@ -5,14 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <gtest/gtest.h>
 
-TempProgramDir::TempProgramDir() {
-    EXPECT_TRUE(m_dir.isValid()) << "cannot create a temporary directory: "
-                                 << m_dir.errorString().toStdString();
+TempProgramDir::TempProgramDir()
+{
+    EXPECT_TRUE(m_dir.isValid()) << "cannot create a temporary directory: " << m_dir.errorString().toStdString();
 }
 
-void TempProgramDir::writeBytes(const QString& name, const QByteArray& bytes) const {
+void TempProgramDir::writeBytes(const QString& name, const QByteArray& bytes) const
+{
     const QString path = filePath(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -23,7 +25,8 @@ void TempProgramDir::writeBytes(const QString& name, const QByteArray& bytes) co
     EXPECT_EQ(file.write(bytes), bytes.size());
 }
 
-void TempProgramDir::writeLines(const QString& name, const QStringList& lines) const {
+void TempProgramDir::writeLines(const QString& name, const QStringList& lines) const
+{
     QByteArray bytes;
     for (const QString& line : lines) {
         Cp1252::encodeAppend(line, bytes);
@@ -32,7 +35,8 @@ void TempProgramDir::writeLines(const QString& name, const QStringList& lines) c
     writeBytes(name, bytes);
 }
 
-QByteArray TempProgramDir::readBytes(const QString& name) const {
+QByteArray TempProgramDir::readBytes(const QString& name) const
+{
     QFile file(filePath(name));
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "cannot read " << name.toStdString() << ": " << file.errorString().toStdString();
@@ -41,11 +45,13 @@ QByteArray TempProgramDir::readBytes(const QString& name) const {
     return file.readAll();
 }
 
-bool TempProgramDir::exists(const QString& name) const {
+bool TempProgramDir::exists(const QString& name) const
+{
     return QFileInfo::exists(filePath(name));
 }
 
-QStringList TempProgramDir::entries(const QString& subdir) const {
+QStringList TempProgramDir::entries(const QString& subdir) const
+{
     return QDir(subdir.isEmpty() ? path() : filePath(subdir))
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }

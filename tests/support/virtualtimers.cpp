@@ -1,6 +1,7 @@
 #include "support/virtualtimers.h"
 
 #include <QHash>
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -20,19 +21,22 @@ class VirtualTimer final : public Timer {
 public:
     VirtualTimer(std::shared_ptr<VirtualTimers::State> state, QString name)
         : m_state(std::move(state))
-        , m_name(std::move(name)) {
+        , m_name(std::move(name))
+    {
         m_state->timers.push_back(this);
     }
     ~VirtualTimer() override { std::erase(m_state->timers, this); }
 
-    void setInterval(int ms) override {
+    void setInterval(int ms) override
+    {
         m_interval = ms;
         if (m_enabled)
             arm();
     }
     int interval() const override { return m_interval; }
 
-    void setEnabled(bool enabled) override {
+    void setEnabled(bool enabled) override
+    {
         if (enabled == m_enabled)
             return;
         m_enabled = enabled;
@@ -48,7 +52,8 @@ public:
 
     // Fires at the due time; the next firing is one interval later unless the
     // handler changes the timer.
-    void trigger() {
+    void trigger()
+    {
         m_due += m_interval;
         m_sequence = m_state->nextSequence++;
         m_state->fired[m_name] += 1;
@@ -56,7 +61,8 @@ public:
     }
 
 private:
-    void arm() {
+    void arm()
+    {
         m_due = m_state->now + m_interval;
         m_sequence = m_state->nextSequence++;
     }
@@ -69,7 +75,8 @@ private:
     quint64 m_sequence = 0;
 };
 
-VirtualTimer* VirtualTimers::State::nextDue(qint64 limit) const {
+VirtualTimer* VirtualTimers::State::nextDue(qint64 limit) const
+{
     VirtualTimer* best = nullptr;
     for (VirtualTimer* timer : timers) {
         if (!timer->armed() || timer->due() > limit)
@@ -82,15 +89,19 @@ VirtualTimer* VirtualTimers::State::nextDue(qint64 limit) const {
 }
 
 VirtualTimers::VirtualTimers()
-    : m_state(std::make_shared<State>()) {}
+    : m_state(std::make_shared<State>())
+{
+}
 
 VirtualTimers::~VirtualTimers() = default;
 
-std::unique_ptr<Timer> VirtualTimers::create(const QString& name) {
+std::unique_ptr<Timer> VirtualTimers::create(const QString& name)
+{
     return std::make_unique<VirtualTimer>(m_state, name);
 }
 
-void VirtualTimers::advance(qint64 ms) {
+void VirtualTimers::advance(qint64 ms)
+{
     if (m_state->advancing) {
         ADD_FAILURE() << "VirtualTimers::advance called from inside a timer handler";
         return;
@@ -106,7 +117,8 @@ void VirtualTimers::advance(qint64 ms) {
     m_state->advancing = false;
 }
 
-bool VirtualTimers::advanceToNext() {
+bool VirtualTimers::advanceToNext()
+{
     const std::optional<qint64> due = nextDueMs();
     if (!due)
         return false;
@@ -114,11 +126,13 @@ bool VirtualTimers::advanceToNext() {
     return true;
 }
 
-qint64 VirtualTimers::nowMs() const {
+qint64 VirtualTimers::nowMs() const
+{
     return m_state->now;
 }
 
-std::optional<qint64> VirtualTimers::nextDueMs() const {
+std::optional<qint64> VirtualTimers::nextDueMs() const
+{
     std::optional<qint64> result;
     for (const VirtualTimer* timer : m_state->timers) {
         if (timer->armed() && (!result || timer->due() < *result))
@@ -127,7 +141,8 @@ std::optional<qint64> VirtualTimers::nextDueMs() const {
     return result;
 }
 
-QStringList VirtualTimers::armedNames() const {
+QStringList VirtualTimers::armedNames() const
+{
     QStringList names;
     for (const VirtualTimer* timer : m_state->timers) {
         if (timer->armed())
@@ -136,6 +151,7 @@ QStringList VirtualTimers::armedNames() const {
     return names;
 }
 
-int VirtualTimers::firedCount(const QString& name) const {
+int VirtualTimers::firedCount(const QString& name) const
+{
     return m_state->fired.value(name, 0);
 }

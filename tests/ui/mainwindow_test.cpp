@@ -16,11 +16,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-DanceTable tableOf(const QStringList& names) {
+DanceTable tableOf(const QStringList& names)
+{
     DanceTable table;
     for (const QString& name : names) {
         DanceRecord record;
@@ -31,7 +33,8 @@ DanceTable tableOf(const QStringList& names) {
     return table;
 }
 
-QStringList shownNames(const QListView* view) {
+QStringList shownNames(const QListView* view)
+{
     QStringList names;
     const QAbstractItemModel* model = view->model();
     for (int row = 0; row < model->rowCount(); ++row)
@@ -41,7 +44,8 @@ QStringList shownNames(const QListView* view) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    ~MainWindowTest() override {
+    ~MainWindowTest() override
+    {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     }
@@ -50,27 +54,27 @@ protected:
     Notices notices{timers};
 };
 
-TEST_F(MainWindowTest, ListsTheDancesOfTheTableInTableOrderAndFollowsAReload) {
-    DanceTable table = tableOf({QStringLiteral("Alunelul"), QStringLiteral("Çoban Oyunu"),
-                                QStringLiteral("Hasapiko"), QStringLiteral("Zemer Atik")});
+TEST_F(MainWindowTest, ListsTheDancesOfTheTableInTableOrderAndFollowsAReload)
+{
+    DanceTable table = tableOf({QStringLiteral("Alunelul"), QStringLiteral("Çoban Oyunu"), QStringLiteral("Hasapiko"),
+                                QStringLiteral("Zemer Atik")});
     MainWindow window(table, notices, {});
     window.show();
 
-    EXPECT_EQ(shownNames(window.danceList()),
-              (QStringList{QStringLiteral("Alunelul"), QStringLiteral("Çoban Oyunu"),
-                           QStringLiteral("Hasapiko"), QStringLiteral("Zemer Atik")}));
+    EXPECT_EQ(shownNames(window.danceList()), (QStringList{QStringLiteral("Alunelul"), QStringLiteral("Çoban Oyunu"),
+                                                           QStringLiteral("Hasapiko"), QStringLiteral("Zemer Atik")}));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("danceCount"))->text(), QStringLiteral("4 dances"));
 
     // A restore replaces the table under the view.
     table = tableOf({QStringLiteral("Ajde Jano"), QStringLiteral("Tamzara")});
     window.refreshDances();
-    EXPECT_EQ(shownNames(window.danceList()),
-              (QStringList{QStringLiteral("Ajde Jano"), QStringLiteral("Tamzara")}));
+    EXPECT_EQ(shownNames(window.danceList()), (QStringList{QStringLiteral("Ajde Jano"), QStringLiteral("Tamzara")}));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("danceCount"))->text(), QStringLiteral("2 dances"));
     EXPECT_FALSE(window.danceModel()->index(2, 0).data().isValid());
 }
 
-TEST_F(MainWindowTest, NoticeFrameFollowsTheModel) {
+TEST_F(MainWindowTest, NoticeFrameFollowsTheModel)
+{
     const DanceTable table = tableOf({QStringLiteral("Alunelul")});
     MainWindow window(table, notices, {});
     window.show();
@@ -117,7 +121,8 @@ TEST_F(MainWindowTest, NoticeFrameFollowsTheModel) {
     EXPECT_FALSE(frame->isVisible());
 }
 
-TEST_F(MainWindowTest, BusyPointerIsReleasedWhenTheWindowGoesAway) {
+TEST_F(MainWindowTest, BusyPointerIsReleasedWhenTheWindowGoesAway)
+{
     const DanceTable table;
     {
         MainWindow window(table, notices, {});
@@ -127,7 +132,8 @@ TEST_F(MainWindowTest, BusyPointerIsReleasedWhenTheWindowGoesAway) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(MainWindowTest, FileMenuCommandsReachTheirCallbacks) {
+TEST_F(MainWindowTest, FileMenuCommandsReachTheirCallbacks)
+{
     const DanceTable table = tableOf({QStringLiteral("Alunelul")});
     QStringList ran;
     MainWindow::FileCommands commands;
@@ -150,10 +156,9 @@ TEST_F(MainWindowTest, FileMenuCommandsReachTheirCallbacks) {
     };
     const Case cases[] = {
         {window.backupAction(), QStringLiteral("Backup Database (write to _bu)"), QStringLiteral("backup")},
-        {window.readBackupAction(), QStringLiteral("Read Database From Backup Location (_bu)"),
-         QStringLiteral("read")},
-        {window.readBackupWithIniAction(),
-         QStringLiteral("Read Database+Ini file From Backup Location (_bu)"), QStringLiteral("read+ini")},
+        {window.readBackupAction(), QStringLiteral("Read Database From Backup Location (_bu)"), QStringLiteral("read")},
+        {window.readBackupWithIniAction(), QStringLiteral("Read Database+Ini file From Backup Location (_bu)"),
+         QStringLiteral("read+ini")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -169,7 +174,8 @@ TEST_F(MainWindowTest, FileMenuCommandsReachTheirCallbacks) {
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(MainWindowTest, CommandsWithoutACallbackAreDisabled) {
+TEST_F(MainWindowTest, CommandsWithoutACallbackAreDisabled)
+{
     const DanceTable table;
     MainWindow::FileCommands commands;
     commands.backupDatabase = [] {
@@ -180,13 +186,13 @@ TEST_F(MainWindowTest, CommandsWithoutACallbackAreDisabled) {
     EXPECT_FALSE(window.readBackupWithIniAction()->isEnabled());
 }
 
-TEST_F(MainWindowTest, ControlsCarryTheirCaptionsAsAccessibleNames) {
+TEST_F(MainWindowTest, ControlsCarryTheirCaptionsAsAccessibleNames)
+{
     const DanceTable table;
     MainWindow window(table, notices, {});
     EXPECT_EQ(window.accessibleName(), QStringLiteral("QuorvaPlayer"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("QuorvaPlayer"));
-    for (const QString& caption :
-         {QStringLiteral("Selector"), QStringLiteral("Program"), QStringLiteral("Holder")}) {
+    for (const QString& caption : {QStringLiteral("Selector"), QStringLiteral("Program"), QStringLiteral("Holder")}) {
         SCOPED_TRACE(caption.toStdString());
         QGroupBox* box = window.findChild<QGroupBox*>(caption.toLower() + QStringLiteral("Box"));
         ASSERT_NE(box, nullptr);
@@ -198,7 +204,8 @@ TEST_F(MainWindowTest, ControlsCarryTheirCaptionsAsAccessibleNames) {
     EXPECT_EQ(window.noticeFrame()->okButton()->accessibleName(), QStringLiteral("OK"));
 }
 
-TEST_F(MainWindowTest, LayoutFitsASmallLaptopScreen) {
+TEST_F(MainWindowTest, LayoutFitsASmallLaptopScreen)
+{
     const DanceTable table = tableOf({QStringLiteral("Alunelul")});
     MainWindow window(table, notices, {});
     EXPECT_LE(window.minimumSizeHint().width(), 1366);

@@ -11,12 +11,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-void pressKey(QWidget* box, int key) {
+void pressKey(QWidget* box, int key)
+{
     QWidget* target = box->focusWidget() ? box->focusWidget() : box;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
@@ -29,14 +31,16 @@ void pressKey(QWidget* box, int key) {
 class WhenBoxShown {
 public:
     explicit WhenBoxShown(std::function<void(QWidget*)> user)
-        : m_user(std::move(user)) {
+        : m_user(std::move(user))
+    {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
     }
 
 private:
-    void poll() {
+    void poll()
+    {
         if (QWidget* box = QApplication::activeModalWidget(); box && box->isVisible()) {
             m_timer.stop();
             m_user(box);
@@ -51,12 +55,14 @@ private:
     int m_ticks = 0;
 };
 
-void closeUnexpected(QWidget* box) {
+void closeUnexpected(QWidget* box)
+{
     ADD_FAILURE() << "unexpected box: " << box->metaObject()->className();
     box->close();
 }
 
-QString shownText(QWidget* box) {
+QString shownText(QWidget* box)
+{
     if (auto* messageBox = qobject_cast<QMessageBox*>(box))
         return messageBox->text();
     return {};
@@ -67,7 +73,8 @@ protected:
     QtPrompts prompts;
 };
 
-TEST_F(QtPromptsTest, YesNoAndOkCancelAnswerByKeyboard) {
+TEST_F(QtPromptsTest, YesNoAndOkCancelAnswerByKeyboard)
+{
     struct Case {
         const char* name;
         std::function<bool(QtPrompts&)> ask;
@@ -80,8 +87,8 @@ TEST_F(QtPromptsTest, YesNoAndOkCancelAnswerByKeyboard) {
          [&](QtPrompts& p) { return p.askYesNo(text, Prompts::Default::First); }, Qt::Key_Return, true},
         {"Enter takes No when No is the default",
          [&](QtPrompts& p) { return p.askYesNo(text, Prompts::Default::Second); }, Qt::Key_Return, false},
-        {"Escape answers No", [&](QtPrompts& p) { return p.askYesNo(text, Prompts::Default::First); },
-         Qt::Key_Escape, false},
+        {"Escape answers No", [&](QtPrompts& p) { return p.askYesNo(text, Prompts::Default::First); }, Qt::Key_Escape,
+         false},
         {"Enter takes OK", [&](QtPrompts& p) { return p.askOkCancel(text); }, Qt::Key_Return, true},
         {"Escape answers Cancel", [&](QtPrompts& p) { return p.askOkCancel(text); }, Qt::Key_Escape, false},
     };
@@ -100,7 +107,8 @@ TEST_F(QtPromptsTest, YesNoAndOkCancelAnswerByKeyboard) {
     }
 }
 
-TEST_F(QtPromptsTest, MessageShowsItsTextAndClosesWithOk) {
+TEST_F(QtPromptsTest, MessageShowsItsTextAndClosesWithOk)
+{
     QString seen;
     WhenBoxShown answer([&](QWidget* box) {
         seen = shownText(box);
@@ -110,11 +118,12 @@ TEST_F(QtPromptsTest, MessageShowsItsTextAndClosesWithOk) {
     EXPECT_EQ(seen, QStringLiteral("Backup file is empty"));
 }
 
-TEST_F(QtPromptsTest, ChoiceBoxAnswersTheButtonPressedAndEnterMeansButtonThree) {
-    const Prompts::Choice four{QStringLiteral("Autoplay?"),
-                               {QStringLiteral("Now"), QStringLiteral("Later"), QStringLiteral("Never"),
-                                QStringLiteral("Ask again")},
-                               0};
+TEST_F(QtPromptsTest, ChoiceBoxAnswersTheButtonPressedAndEnterMeansButtonThree)
+{
+    const Prompts::Choice four{
+        QStringLiteral("Autoplay?"),
+        {QStringLiteral("Now"), QStringLiteral("Later"), QStringLiteral("Never"), QStringLiteral("Ask again")},
+        0};
     for (int button = 1; button <= 4; ++button) {
         SCOPED_TRACE(button);
         WhenBoxShown answer([button](QWidget* box) {
@@ -144,10 +153,10 @@ TEST_F(QtPromptsTest, ChoiceBoxAnswersTheButtonPressedAndEnterMeansButtonThree) 
     EXPECT_TRUE(focusOnThree);
 }
 
-TEST_F(QtPromptsTest, ChoiceBoxShowsOnlyTheButtonsGivenAndMakesTheTallOneTaller) {
-    const Prompts::Choice three{QStringLiteral("Which one?"),
-                                {QStringLiteral("&One"), QStringLiteral("&Two"), QStringLiteral("T&hree")},
-                                2};
+TEST_F(QtPromptsTest, ChoiceBoxShowsOnlyTheButtonsGivenAndMakesTheTallOneTaller)
+{
+    const Prompts::Choice three{
+        QStringLiteral("Which one?"), {QStringLiteral("&One"), QStringLiteral("&Two"), QStringLiteral("T&hree")}, 2};
     ChoiceDialog dialog(three);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("QuorvaPlayer"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -8,7 +9,8 @@
 // and destroyed after the last, while Qt's own globals are still alive.
 class WidgetTestApp : public ::testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         static int argc = 1;
         static char name[] = "quorva_widget_test";
         static char* argv[] = {name, nullptr};
