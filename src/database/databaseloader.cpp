@@ -183,7 +183,10 @@ DatabaseLoader::Outcome DatabaseLoader::load(DanceTable& table, const Options& o
     if (!readOk || (goodLines == 0 && !options.adding) || (lastLineHasNoComma && goodLines > 0))
         return unusableFile(table, goodLines, exists, options);
 
-    const bool fileUnchanged = m_problemCount == 0 && !usesBareLineFeeds(bytes);
+    // Every line ended by CR LF (as many CRs and LFs as lines, the last line
+    // included): then the file is normal when each of its lines is.
+    const auto lineCount = static_cast<qsizetype>(lines.size());
+    const bool fileUnchanged = m_problemCount == 0 && bytes.count('\r') == lineCount && bytes.count('\n') == lineCount;
     return loadRecords(table, good, options, false, fileUnchanged);
 }
 

@@ -62,6 +62,20 @@ TEST_F(DatabaseLoaderTest, AFileAlreadyInNormalFormIsNotRewritten)
     load();
     EXPECT_EQ(std::filesystem::hard_link_count(path), 2u); // same file, not replaced
 
+    // A file whose last line has no line end, or whose lines end in a bare CR, is rewritten.
+    for (const char* end : {"", "\r"}) {
+        dir.writeBytes(databaseFile(), (line(dance(QStringLiteral("A"))) + QStringLiteral("\r") +
+                                        line(dance(QStringLiteral("B"))) + QString::fromLatin1(end))
+                                           .toLatin1());
+        load();
+        EXPECT_EQ(dir.readBytes(databaseFile()), (line(dance(QStringLiteral("A"))) + QStringLiteral("\r\n") +
+                                                  line(dance(QStringLiteral("B"))) + QStringLiteral("\r\n"))
+                                                     .toLatin1())
+            << end;
+    }
+    std::filesystem::remove(path + ".link");
+    std::filesystem::create_hard_link(path, path + ".link");
+
     // A file that loads into something else is replaced.
     writeDatabaseLines({line(dance(QStringLiteral("A"))) + QStringLiteral("   ")}); // normalised on load
     load();
