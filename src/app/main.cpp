@@ -85,7 +85,7 @@ int main(int argc, char* argv[])
     commands.backupDatabase = [&backup] {
         backup.makeBackup();
     };
-    // A restore replaces the table, even when it stops half way.
+    // A successful restore replaces the table; the views follow.
     commands.readDatabaseFromBackup = [&] {
         backup.readDatabaseFromBackup(table, program);
         session.notifyDancesReset();
