@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/prompts.h"
-#include "platform/timers.h"
+#include "idletimers.h"
 
 #include <cstdint>
 
@@ -40,23 +40,4 @@ private:
     unsigned m_asked = 0;
     bool m_orderAsked = false;
     bool m_orderAnswer = false;
-};
-
-// Timers that never fire: a load runs to its end without an event loop.
-class IdleTimers final : public Timers {
-public:
-    std::unique_ptr<Timer> create(const QString&) override { return std::make_unique<IdleTimer>(); }
-
-private:
-    class IdleTimer final : public Timer {
-    public:
-        void setInterval(int ms) override { m_interval = ms; }
-        int interval() const override { return m_interval; }
-        void setEnabled(bool enabled) override { m_enabled = enabled; }
-        bool isEnabled() const override { return m_enabled; }
-
-    private:
-        int m_interval = 0;
-        bool m_enabled = false;
-    };
 };
