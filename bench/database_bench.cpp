@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -177,7 +178,7 @@ void BM_LoadDatabase(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(data.records.size()));
 }
-BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond)->MinTime(0.4)->Repetitions(5);
 
 void BM_SqliteBaseline(benchmark::State& state)
 {
@@ -204,7 +205,7 @@ void BM_SqliteBaseline(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(data.records.size()));
 }
-BENCHMARK(BM_SqliteBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SqliteBaseline)->Unit(benchmark::kMillisecond)->MinTime(0.4)->Repetitions(5);
 
 void BM_WriteDatabase(benchmark::State& state)
 {
@@ -329,6 +330,13 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Every iteration frees a whole table and allocates it again, which the
+    // player does once per start. Keep the allocator from handing the freed
+    // memory back to the system between iterations: otherwise each run pays
+    // for fresh pages, or not, depending on the process's heap layout, and the
+    // same build measures 90 ms in one process and 170 ms in the next.
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

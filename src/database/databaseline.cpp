@@ -95,6 +95,25 @@ bool parseDouble(QStringView text, double& value)
 // Converts like the old runtime: round half to even, then check the range.
 template <typename Int> bool parseInteger(QStringView text, Int& value)
 {
+    // The usual case: a plain whole number.
+    if (!text.isEmpty() && text.size() <= 6) {
+        qsizetype i = text[0] == QLatin1Char('-') ? 1 : 0;
+        long v = 0;
+        bool plain = i < text.size();
+        for (; plain && i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            plain = c >= u'0' && c <= u'9';
+            v = v * 10 + (c - u'0');
+        }
+        if (plain) {
+            if (text[0] == QLatin1Char('-'))
+                v = -v;
+            if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max())
+                return false;
+            value = static_cast<Int>(v);
+            return true;
+        }
+    }
     double d = 0;
     if (!parseDouble(text, d))
         return false;

@@ -183,10 +183,19 @@ DatabaseLoader::Outcome DatabaseLoader::load(DanceTable& table, const Options& o
     if (!readOk || (goodLines == 0 && !options.adding) || (lastLineHasNoComma && goodLines > 0))
         return unusableFile(table, goodLines, exists, options);
 
-    // Every line ended by CR LF (as many CRs and LFs as lines, the last line
-    // included): then the file is normal when each of its lines is.
-    const auto lineCount = static_cast<qsizetype>(lines.size());
-    const bool fileUnchanged = m_problemCount == 0 && bytes.count('\r') == lineCount && bytes.count('\n') == lineCount;
+    // Every line ended by CR LF, the last one included: then the file is
+    // normal when each of its lines is.
+    bool fileUnchanged = m_problemCount == 0;
+    const char* expected = bytes.constData();
+    for (QByteArrayView line : lines) {
+        if (!fileUnchanged)
+            break;
+        const char* end = line.data() + line.size();
+        fileUnchanged =
+            line.data() == expected && end + 2 <= bytes.constData() + bytes.size() && end[0] == '\r' && end[1] == '\n';
+        expected = end + 2;
+    }
+    fileUnchanged = fileUnchanged && expected == bytes.constData() + bytes.size();
     return loadRecords(table, good, options, false, fileUnchanged);
 }
 
@@ -241,13 +250,15 @@ bool DatabaseLoader::readRecord(QStringView line, DanceRecord& record, QString& 
 {
     if (!DatabaseLine::parse(line, record))
         return false;
-    restoreQuotes(record.DisplayName);
-    restoreQuotes(record.Comment);
-    restoreQuotes(record.Country);
-    restoreQuotes(record.Choreographer);
-    // The writer also carries a double quote of a file or folder name as code 15.
-    restoreQuotes(record.Filename);
-    restoreQuotes(record.Folder);
+    if (line.contains(QChar(DatabaseLine::QuoteCode))) {
+        restoreQuotes(record.DisplayName);
+        restoreQuotes(record.Comment);
+        restoreQuotes(record.Country);
+        restoreQuotes(record.Choreographer);
+        // The writer also carries a double quote of a file or folder name as code 15.
+        restoreQuotes(record.Filename);
+        restoreQuotes(record.Folder);
+    }
 
     record.DisplayName = trimmedRight(record.DisplayName);
     convertLegacyMarker(record.DisplayName);

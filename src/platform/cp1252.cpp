@@ -28,8 +28,13 @@ namespace Cp1252 {
 
 QString decode(QByteArrayView bytes)
 {
-    QString text;
-    decodeInto(bytes, text);
+    // Sized exactly: resize() on an empty string would round the capacity up.
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(HighTable[b - 0x80]) : QChar(static_cast<char16_t>(b));
+    }
     return text;
 }
 
