@@ -106,6 +106,30 @@ TEST(DatabaseLine, QuotesInTextTravelAsCode15AndCommasStayInside)
     EXPECT_EQ(r.DisplayName, "Sirba \"Pe Loc\"");
 }
 
+TEST(DatabaseLine, WholeNumberFieldsRoundAndCheckTheirRange)
+{
+    struct Case {
+        const char* volume;
+        bool ok;
+        int value;
+    };
+    const Case cases[] = {
+        {"-1200", true, -1200}, {"0", true, 0},         {"-0", true, 0},          {"007", true, 7},
+        {"+5", true, 5},        {"32767", true, 32767}, {"-32768", true, -32768}, {"32768", false, 0},
+        {"-32769", false, 0},   {"-", false, 0},        {"12.5", true, 12},       {"13.5", true, 14},
+        {"1e3", true, 1000},    {"", true, 0},          {"1 2", false, 0},        {"0x10", false, 0},
+    };
+    for (const Case& c : cases) {
+        const QString line = QStringLiteral("\"a.mp3\",\"C:\\M\",1,") + QString::fromLatin1(c.volume) +
+                             QStringLiteral(",3,\"\",0,1,0,#1900-01-01#,\"\",0,0,#1900-01-01#,0,0,\"\",\"A\"");
+        DanceRecord r;
+        EXPECT_EQ(DatabaseLine::parse(line, r), c.ok) << c.volume;
+        if (c.ok) {
+            EXPECT_EQ(r.Volume, c.value) << c.volume;
+        }
+    }
+}
+
 TEST(DatabaseLine, NumbersAreWrittenPlainAndReadBackExactly)
 {
     const double values[] = {1.0, 0.95, 1.0333333333333334, -1.0, 187.45, 0.0, 1e-7, 123456789.125};
