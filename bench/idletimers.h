@@ -10,14 +10,8 @@ public:
 
 private:
     class IdleTimer final : public Timer {
-    public:
-        void setInterval(int ms) override { m_interval = ms; }
-        int interval() const override { return m_interval; }
-        void setEnabled(bool enabled) override { m_enabled = enabled; }
-        bool isEnabled() const override { return m_enabled; }
-
     private:
-        int m_interval = 0;
-        bool m_enabled = false;
+        void schedule() override {}
+        void cancel() override {}
     };
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/prompts.h"
 #include "idletimers.h"
+#include "platform/prompts.h"
 
 #include <cstdint>
 

@@ -13,38 +13,17 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { fire(); });
     }
 
-    void setInterval(int ms) override
-    {
-        m_interval = ms;
-        if (m_enabled)
-            restart();
-    }
-    int interval() const override { return m_interval; }
-
-    void setEnabled(bool enabled) override
-    {
-        if (enabled == m_enabled)
-            return;
-        m_enabled = enabled;
-        if (enabled)
-            restart();
-        else
-            m_timer.stop();
-    }
-    bool isEnabled() const override { return m_enabled; }
-
 private:
-    void restart()
+    void schedule() override
     {
-        if (m_interval > 0)
-            m_timer.start(m_interval);
+        if (interval() > 0)
+            m_timer.start(interval());
         else
             m_timer.stop();
     }
+    void cancel() override { m_timer.stop(); }
 
     QTimer m_timer;
-    int m_interval = 0;
-    bool m_enabled = false;
 };
 
 } // namespace

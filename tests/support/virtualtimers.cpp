@@ -27,25 +27,7 @@ public:
     }
     ~VirtualTimer() override { std::erase(m_state->timers, this); }
 
-    void setInterval(int ms) override
-    {
-        m_interval = ms;
-        if (m_enabled)
-            arm();
-    }
-    int interval() const override { return m_interval; }
-
-    void setEnabled(bool enabled) override
-    {
-        if (enabled == m_enabled)
-            return;
-        m_enabled = enabled;
-        if (enabled)
-            arm();
-    }
-    bool isEnabled() const override { return m_enabled; }
-
-    bool armed() const { return m_enabled && m_interval > 0; }
+    bool armed() const { return isEnabled() && interval() > 0; }
     qint64 due() const { return m_due; }
     quint64 sequence() const { return m_sequence; }
     const QString& name() const { return m_name; }
@@ -54,23 +36,22 @@ public:
     // handler changes the timer.
     void trigger()
     {
-        m_due += m_interval;
+        m_due += interval();
         m_sequence = m_state->nextSequence++;
         m_state->fired[m_name] += 1;
         fire();
     }
 
 private:
-    void arm()
+    void schedule() override
     {
-        m_due = m_state->now + m_interval;
+        m_due = m_state->now + interval();
         m_sequence = m_state->nextSequence++;
     }
+    void cancel() override {}
 
     std::shared_ptr<VirtualTimers::State> m_state;
     QString m_name;
-    int m_interval = 0;
-    bool m_enabled = false;
     qint64 m_due = 0;
     quint64 m_sequence = 0;
 };
