@@ -9,7 +9,6 @@
 #include "platform/textfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -34,15 +33,6 @@ bool isUntitled(const QString& name)
         if (name[i] < QLatin1Char('0') || name[i] > QLatin1Char('9'))
             return false;
     return true;
-}
-
-bool readBytes(const QString& path, QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
 }
 
 } // namespace
@@ -107,9 +97,7 @@ DatabaseBackup::RestoreResult DatabaseBackup::readDatabaseFromBackup(DanceTable&
                                                         "remember doing anything unusual in the Player?? ")) +
                         DebugText + QStringLiteral("15"));
     } else {
-        QByteArray current;
-        if (!readBytes(m_context.databasePath(), current) ||
-            !TextFile::writeBytesAtomic(m_context.backoutPath(), current)) {
+        if (!TextFile::copyBytesAtomic(m_context.databasePath(), m_context.backoutPath())) {
             notices.noticeOff();
             if (!prompts.askYesNo(QStringLiteral("Could not create backout file. Continue load?")))
                 return RestoreResult::Stopped;
@@ -233,8 +221,7 @@ DatabaseBackup::readDatabaseAndSettingsFromBackup(DanceTable& table, ProgramRows
                         QStringLiteral("13\nMay need to manually copy .ini file with good contents"));
         return RestoreResult::Stopped;
     }
-    QByteArray bytes;
-    if (!readBytes(settingsBackup, bytes) || !TextFile::writeBytesAtomic(settings, bytes)) {
+    if (!TextFile::copyBytesAtomic(settingsBackup, settings)) {
         prompts.message(QStringLiteral("Error reading backup .ini file.  Permission problem, or non-existent?"));
         return RestoreResult::Stopped;
     }

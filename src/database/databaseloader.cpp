@@ -11,7 +11,6 @@
 #include "platform/textfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -25,17 +24,6 @@ QString tooManyDancesText()
 {
     return QStringLiteral("Wow, you have a lot of dances.  Currently cannot process more than 32667 entries - need to "
                           "reduce size of db.  (On project list to fix)\n\nProgram will end now");
-}
-
-QByteArray readAll(const QString& path, bool& ok)
-{
-    QFile file(path);
-    ok = file.open(QIODevice::ReadOnly);
-    if (!ok)
-        return {};
-    QByteArray bytes = file.readAll();
-    ok = file.error() == QFileDevice::NoError;
-    return bytes;
 }
 
 // The first line ends at CR; a LF inside it means the file uses bare line feeds.
@@ -128,8 +116,8 @@ DatabaseLoader::Outcome DatabaseLoader::load(DanceTable& table, const Options& o
             showNotice(QString::fromLatin1(Notices::ThinkingText));
     }
 
-    bool readOk = false;
-    QByteArray bytes = exists ? readAll(path, readOk) : QByteArray();
+    QByteArray bytes;
+    const bool readOk = exists && TextFile::readBytes(path, bytes);
 
     // Line ends: a file written with bare line feeds is rewritten with CR LF.
     if (readOk && usesBareLineFeeds(bytes))
@@ -239,9 +227,8 @@ DatabaseLoader::Outcome DatabaseLoader::leaveEmpty(DanceTable& table, const Opti
 
 DatabaseLoader::Outcome DatabaseLoader::loadFromBackup(DanceTable& table, const Options& options)
 {
-    bool ok = false;
-    const QByteArray bytes = readAll(m_context.backupPath(), ok);
-    if (!ok)
+    QByteArray bytes;
+    if (!TextFile::readBytes(m_context.backupPath(), bytes))
         return leaveEmpty(table, options);
     return loadRecords(table, TextFile::splitLineViews(bytes), options, true);
 }
@@ -381,13 +368,8 @@ DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const std
         // The file that failed to load is about to be replaced by the backup's
         // records: keep it for repair.
         const QString path = m_context.databasePath();
-        if (QFileInfo(path).size() > 0) {
-            bool ok = false;
-            const QByteArray damaged = readAll(path, ok);
-            if (ok)
-                TextFile::writeBytesAtomic(m_context.filePath(QString::fromLatin1(DatabaseFiles::CorruptCopyName)),
-                                           damaged);
-        }
+        if (QFileInfo(path).size() > 0)
+            TextFile::copyBytesAtomic(path, m_context.filePath(QString::fromLatin1(DatabaseFiles::CorruptCopyName)));
     }
     if (!fileIsNormal)
         DatabaseWriter(m_context).write(table);

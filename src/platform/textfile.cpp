@@ -125,6 +125,17 @@ ReadResult readLines(const QString& path)
     return result;
 }
 
+bool readBytes(const QString& path, QByteArray& bytes, QString* error)
+{
+    return readAll(path, &bytes, error);
+}
+
+bool copyBytesAtomic(const QString& from, const QString& to, QString* error)
+{
+    QByteArray bytes;
+    return readAll(from, &bytes, error) && writeBytesAtomic(to, bytes, error);
+}
+
 std::vector<QByteArrayView> splitLineViews(QByteArrayView bytes)
 {
     std::vector<QByteArrayView> lines;

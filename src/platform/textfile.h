@@ -20,6 +20,12 @@ struct ReadResult {
 // Splits at CR LF, CR or LF. A final line end does not make an empty last line.
 ReadResult readLines(const QString& path);
 
+// The whole file as it is on disk. False when it is missing or unreadable.
+bool readBytes(const QString& path, QByteArray& bytes, QString* error = nullptr);
+
+// Copies `from` byte for byte to `to`, atomically (the old `to` stays on failure).
+bool copyBytesAtomic(const QString& from, const QString& to, QString* error = nullptr);
+
 // Splits raw bytes the same way (for callers that already hold the bytes).
 QStringList splitLines(const QByteArray& bytes);
 
