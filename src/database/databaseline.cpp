@@ -27,14 +27,19 @@ public:
     }
 
     bool atEnd() const { return m_pos >= m_line.size(); }
+    // False once the line deviated from the written form (blanks around fields).
+    bool regular() const { return m_regular; }
 
     // Next field's raw text. Returns false when the line has no more fields.
     bool next(QStringView& field, bool& quoted)
     {
         if (m_done)
             return false;
+        const qsizetype fieldStart = m_pos;
         while (m_pos < m_line.size() && (m_line[m_pos] == QLatin1Char(' ') || m_line[m_pos] == QLatin1Char('\t')))
             ++m_pos;
+        if (m_pos != fieldStart)
+            m_regular = false;
         quoted = false;
         if (m_pos < m_line.size() && m_line[m_pos] == QLatin1Char('"')) {
             const qsizetype start = m_pos + 1;
@@ -45,14 +50,20 @@ public:
             quoted = true;
             m_pos = close + 1;
             // Only blanks may stand between the closing quote and the comma.
+            const qsizetype afterQuote = m_pos;
             while (m_pos < m_line.size() && m_line[m_pos] == QLatin1Char(' '))
                 ++m_pos;
+            if (m_pos != afterQuote)
+                m_regular = false;
             if (m_pos < m_line.size() && m_line[m_pos] != QLatin1Char(','))
                 return false;
         } else {
             const qsizetype comma = m_line.indexOf(QLatin1Char(','), m_pos);
             const qsizetype end = comma < 0 ? m_line.size() : comma;
-            field = m_line.mid(m_pos, end - m_pos).trimmed();
+            const QStringView raw = m_line.mid(m_pos, end - m_pos);
+            field = raw.trimmed();
+            if (field.size() != raw.size())
+                m_regular = false;
             m_pos = end;
         }
         if (m_pos < m_line.size())
@@ -66,7 +77,23 @@ private:
     QStringView m_line;
     qsizetype m_pos = 0;
     bool m_done = false;
+    bool m_regular = true;
 };
+
+// Whether `raw` is exactly how the writer writes the value (defined below).
+bool writtenAs(QStringView raw, double value);
+bool writtenAs(QStringView raw, int value);
+
+// A date as the writer writes it: "#yyyy-mm-dd#", or with a time of day that is not midnight.
+bool dateWrittenAs(QStringView raw, const QDateTime& value)
+{
+    if (raw.size() < 2 || raw.front() != QLatin1Char('#') || raw.back() != QLatin1Char('#'))
+        return false;
+    if (raw.size() == 12)
+        return true;
+    const QTime t = value.time();
+    return raw.size() == 21 && (t.hour() != 0 || t.minute() != 0 || t.second() != 0);
+}
 
 bool parseDouble(QStringView text, double& value)
 {
@@ -176,12 +203,13 @@ bool parseDate(QStringView text, QDateTime& value)
 
 } // namespace
 
-bool parse(QStringView line, DanceRecord& record, QString* error)
+bool parse(QStringView line, DanceRecord& record, QString* error, bool* written)
 {
     FieldReader reader(line);
     QStringView f;
     bool quoted = false;
     int index = 0;
+    bool canonical = written != nullptr;
     auto fail = [&](const char* why) {
         if (error)
             *error = QStringLiteral("field %1: %2").arg(index + 1).arg(QLatin1String(why));
@@ -191,6 +219,7 @@ bool parse(QStringView line, DanceRecord& record, QString* error)
         if (!reader.next(f, quoted))
             return fail("line cut short");
         out = f.toString();
+        canonical = canonical && quoted;
         ++index;
         return true;
     };
@@ -204,6 +233,12 @@ bool parse(QStringView line, DanceRecord& record, QString* error)
             ok = !quoted && parseInteger(f, out);
         if (!ok)
             return fail("not a number that fits the field");
+        if (canonical) {
+            if constexpr (std::is_same_v<std::remove_reference_t<decltype(out)>, double>)
+                canonical = writtenAs(f, out);
+            else
+                canonical = writtenAs(f, static_cast<int>(out));
+        }
         ++index;
         return true;
     };
@@ -212,6 +247,7 @@ bool parse(QStringView line, DanceRecord& record, QString* error)
             return fail("line cut short");
         if (!parseDate(f, out))
             return fail("not a date");
+        canonical = canonical && !quoted && dateWrittenAs(f, out);
         ++index;
         return true;
     };
@@ -224,6 +260,8 @@ bool parse(QStringView line, DanceRecord& record, QString* error)
         return false;
     if (reader.next(f, quoted))
         return fail("more than 18 fields");
+    if (written)
+        *written = canonical && reader.regular();
     return true;
 }
 
@@ -326,6 +364,22 @@ public:
 private:
     char* m_p;
 };
+
+bool writtenAs(QStringView raw, double value)
+{
+    char buffer[LineWriter::MaxNumberChars];
+    LineWriter w(buffer);
+    w.number(value);
+    return QLatin1String(buffer, w.end() - buffer) == raw;
+}
+
+bool writtenAs(QStringView raw, int value)
+{
+    char buffer[16];
+    LineWriter w(buffer);
+    w.integer(value);
+    return QLatin1String(buffer, w.end() - buffer) == raw;
+}
 
 } // namespace
 

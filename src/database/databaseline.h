@@ -18,7 +18,9 @@ int countQuotes(QStringView line);
 // in place; the loader turns it back). Returns false, with a reason, for a
 // line cut short, a field that cannot be converted or a value that does not
 // fit its field. On failure `record` may be partly filled.
-bool parse(QStringView line, DanceRecord& record, QString* error = nullptr);
+// With `written`: set to true when the line is exactly what format() writes
+// for the record read (then a file of such lines needs no rewrite).
+bool parse(QStringView line, DanceRecord& record, QString* error = nullptr, bool* written = nullptr);
 
 // The line for a record (without line end), as the file holds it: double
 // quotes in text fields are written as code 15 so that every line holds

@@ -233,9 +233,10 @@ DatabaseLoader::Outcome DatabaseLoader::loadFromBackup(DanceTable& table, const 
     return loadRecords(table, TextFile::splitLineViews(bytes), options, true);
 }
 
-bool DatabaseLoader::readRecord(QStringView line, DanceRecord& record, QString& previousName, PickLists& lists)
+bool DatabaseLoader::readRecord(QStringView line, DanceRecord& record, QString& previousName, PickLists& lists,
+                                bool* written)
 {
-    if (!DatabaseLine::parse(line, record))
+    if (!DatabaseLine::parse(line, record, nullptr, written))
         return false;
     if (line.contains(QChar(DatabaseLine::QuoteCode))) {
         restoreQuotes(record.DisplayName);
@@ -246,6 +247,12 @@ bool DatabaseLoader::readRecord(QStringView line, DanceRecord& record, QString& 
         restoreQuotes(record.Filename);
         restoreQuotes(record.Folder);
     }
+    // Copies share their text: comparing them afterwards tells what was normalised.
+    // (Code 15 turned into double quotes is written back as code 15.)
+    const QString readName = record.DisplayName;
+    const QString readCountry = record.Country;
+    const QString readChoreographer = record.Choreographer;
+    const bool typeZero = record.Type == 0;
 
     record.DisplayName = trimmedRight(record.DisplayName);
     convertLegacyMarker(record.DisplayName);
@@ -267,6 +274,9 @@ bool DatabaseLoader::readRecord(QStringView line, DanceRecord& record, QString& 
     record.Choreographer = record.Choreographer.trimmed();
     lists.addCountry(record.Country);
     lists.addChoreographer(record.Choreographer);
+    if (written && *written)
+        *written = !typeZero && record.DisplayName == readName && record.Country == readCountry &&
+                   record.Choreographer == readChoreographer;
     return true;
 }
 
@@ -294,7 +304,6 @@ DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const std
     // Whether the file already holds exactly what will be written: checked
     // line by line while each line is at hand, so a clean load skips the write.
     bool fileIsNormal = linesAreTheFile;
-    QByteArray normal;
     QString text;
     std::vector<DanceRecord>& records = table.records();
     for (QByteArrayView line : lines) {
@@ -302,15 +311,12 @@ DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const std
         // Read straight into the table's next slot; a dropped record is taken off again.
         DanceRecord& record = records.emplace_back();
         const int kept = table.count() - 1;
-        if (!readRecord(text, record, previousName, m_lists)) {
+        bool written = false;
+        if (!readRecord(text, record, previousName, m_lists, fileIsNormal ? &written : nullptr)) {
             hideNotice();
             return unreadableRecord(table, options, restoring);
         }
-        if (fileIsNormal) {
-            normal.resize(0);
-            DatabaseLine::appendEncoded(record, normal);
-            fileIsNormal = normal == line;
-        }
+        fileIsNormal = fileIsNormal && written;
         if (!outOfOrder && kept > 0 && collation.compare(record.DisplayName, table[kept - 1].DisplayName) < 0)
             outOfOrder = true;
 

@@ -39,7 +39,10 @@ public:
     // back to double quotes, trailing blanks, legacy "_%" markers, tag
     // renumbering against `previousName` (updated), Type 0 -> 1, trimmed
     // Country and Choreographer added to `lists`. False when the line cannot be read.
-    static bool readRecord(QStringView line, DanceRecord& record, QString& previousName, PickLists& lists);
+    // With `written`: whether the line is exactly what the writer would write
+    // for the record as normalised.
+    static bool readRecord(QStringView line, DanceRecord& record, QString& previousName, PickLists& lists,
+                           bool* written = nullptr);
     // The name with every trailing "#nn" tag removed.
     static QString withoutTrailingTags(QString name);
 

@@ -56,7 +56,11 @@ TEST_F(DatabaseLoaderTest, LoadsAGoodFileWithoutQuestionsAndWritesItBackUnchange
 
 TEST_F(DatabaseLoaderTest, AFileAlreadyInNormalFormIsNotRewritten)
 {
-    writeDatabase({dance(QStringLiteral("A")), dance(QStringLiteral("B"))});
+    DanceRecord quoted = dance(QStringLiteral("B \"x\""));
+    quoted.Speed = 0.95;
+    quoted.LastPlayed = QDateTime(QDate(2020, 5, 6), QTime(21, 0, 5), Qt::UTC);
+    quoted.Comment = QStringLiteral("a, \"b\"");
+    writeDatabase({dance(QStringLiteral("A")), quoted});
     const std::string path = dir.filePath(databaseFile()).toStdString();
     std::filesystem::create_hard_link(path, path + ".link");
     load();
@@ -72,6 +76,28 @@ TEST_F(DatabaseLoaderTest, AFileAlreadyInNormalFormIsNotRewritten)
                                                   line(dance(QStringLiteral("B"))) + QStringLiteral("\r\n"))
                                                      .toLatin1())
             << end;
+    }
+    std::filesystem::remove(path + ".link");
+    std::filesystem::create_hard_link(path, path + ".link");
+
+    // Lines that read into the same records but are not written that way are rewritten.
+    const QString a = line(dance(QStringLiteral("A")));
+    const QStringList variants = {
+        QString(a).replace(QLatin1String(",1,-1200,"), QLatin1String(",1.0,-1200,")),
+        QString(a).replace(QLatin1String(",1,-1200,"), QLatin1String(", 1,-1200,")),
+        QString(a).replace(QLatin1String("#1900-01-01#"), QLatin1String("#1900-01-01 00:00:00#")),
+        QString(a).replace(QLatin1String("\"Romania\""), QLatin1String("\"Romania \"")),
+        QString(a).replace(QLatin1String(",-1200,"), QLatin1String(",-01200,")),
+    };
+    for (const QString& variant : variants) {
+        ASSERT_NE(variant, a);
+        writeDatabaseLines({variant});
+        std::filesystem::remove(path + ".link");
+        std::filesystem::create_hard_link(path, path + ".link");
+        load();
+        ASSERT_EQ(table.count(), 1) << variant.toStdString();
+        EXPECT_EQ(std::filesystem::hard_link_count(path), 1u) << variant.toStdString();
+        EXPECT_EQ(dir.readBytes(databaseFile()), (a + QStringLiteral("\r\n")).toLatin1()) << variant.toStdString();
     }
     std::filesystem::remove(path + ".link");
     std::filesystem::create_hard_link(path, path + ".link");
