@@ -71,8 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString line = Cp1252::decode(QByteArrayView(data, static_cast<qsizetype>(size)));
     DatabaseLine::countQuotes(line);
     DanceRecord record;
-    if (!DatabaseLine::parse(line, record))
+    bool written = false;
+    if (!DatabaseLine::parse(line, record, nullptr, &written))
         return 0;
+    // A line the reader calls "as written" is what the writer makes of its record:
+    // the loader skips rewriting a file of such lines.
+    if (written && DatabaseLine::format(record) != line) {
+        firstLine = line;
+        writtenLine = DatabaseLine::format(record);
+        fail("a line taken as written is not what the writer writes");
+    }
 
     // The line format cannot carry a double quote in Folder or Filename; what the
     // writer does with one is its own choice, so such a record proves nothing.
