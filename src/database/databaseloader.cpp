@@ -60,6 +60,15 @@ void convertLegacyMarker(QString& name)
         name = withTag(name, pairs + 1);
 }
 
+// The name with every trailing "#nn" tag removed.
+QString withoutTrailingTags(QString name)
+{
+    while (name.size() >= 3 && name[name.size() - 3] == QLatin1Char('#') && name[name.size() - 2].isDigit() &&
+           name[name.size() - 1].isDigit())
+        name.chop(3);
+    return name;
+}
+
 } // namespace
 
 DatabaseLoader::DatabaseLoader(DatabaseContext& context, PickLists& lists)
@@ -278,14 +287,6 @@ bool DatabaseLoader::readRecord(QStringView line, DanceRecord& record, QString& 
         *written = !typeZero && record.DisplayName == readName && record.Country == readCountry &&
                    record.Choreographer == readChoreographer;
     return true;
-}
-
-QString DatabaseLoader::withoutTrailingTags(QString name)
-{
-    while (name.size() >= 3 && name[name.size() - 3] == QLatin1Char('#') && name[name.size() - 2].isDigit() &&
-           name[name.size() - 1].isDigit())
-        name.chop(3);
-    return name;
 }
 
 DatabaseLoader::Outcome DatabaseLoader::loadRecords(DanceTable& table, const std::vector<QByteArrayView>& lines,

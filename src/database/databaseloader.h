@@ -15,7 +15,7 @@ struct DanceRecord;
 class DatabaseLoader {
 public:
     enum class Outcome {
-        Loaded,     // the table holds the records and the file was written back
+        Loaded,     // the table holds the records; the file holds their normal form
         Empty,      // the table is empty; the file was not written
         EndProcess, // more than 32667 dances: the user was told, the program must end
     };
@@ -43,8 +43,6 @@ public:
     // for the record as normalised.
     static bool readRecord(QStringView line, DanceRecord& record, QString& previousName, PickLists& lists,
                            bool* written = nullptr);
-    // The name with every trailing "#nn" tag removed.
-    static QString withoutTrailingTags(QString name);
 
 private:
     // `linesAreTheFile`: `lines` are the database file as it stands on disk.
