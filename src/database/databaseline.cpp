@@ -26,7 +26,8 @@ public:
     {
     }
 
-    bool atEnd() const { return m_pos >= m_line.size(); }
+    // True once the last field of the line has been read.
+    bool finished() const { return m_done; }
     // False once the line deviated from the written form (blanks around fields).
     bool regular() const { return m_regular; }
 
@@ -258,7 +259,7 @@ bool parse(QStringView line, DanceRecord& record, QString* error, bool* written)
           number(record.Style) && date(record.LastTaught) && number(record.Repertoire) && number(record.Preferred) &&
           text(record.Comment) && text(record.DisplayName)))
         return false;
-    if (reader.next(f, quoted))
+    if (!reader.finished())
         return fail("more than 18 fields");
     if (written)
         *written = canonical && reader.regular();

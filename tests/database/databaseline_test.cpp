@@ -76,6 +76,8 @@ TEST(DatabaseLine, RejectsLinesItCannotRead)
         {"infinite duration",
          head + QStringLiteral("1,-1200,inf,\"\",0,1,0,#1900-01-01#,\"\",0,0,#1900-01-01#,0,0") + tail},
         {"a 19th field", Example + QStringLiteral(",3")},
+        {"a quoted 19th field with text after it", Example + QStringLiteral(",\"x\"y")},
+        {"a trailing comma", Example + QStringLiteral(",")},
         {"text after a closing quote",
          QString(Example).replace(QLatin1String("\"Romania\","), QLatin1String("\"Romania\"x,"))},
     };
