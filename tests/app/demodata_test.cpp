@@ -150,6 +150,16 @@ protected:
         s_dir = nullptr;
     }
 
+    // The services a load of the demo directory needs, all doubles.
+    struct Services {
+        ScriptedPrompts prompts;
+        VirtualTimers timers;
+        Notices notices{timers};
+        SettableClock clock;
+        PickLists lists;
+        DatabaseContext context{s_dir->path(), DatabaseId::International, prompts, notices, clock};
+    };
+
     static TempProgramDir* s_dir;
     static bool s_created;
     static std::string s_error;
@@ -165,17 +175,12 @@ TEST_F(DemoDataLoadTest, LoadsWithoutAQuestionOrAProblemAndUnchanged)
     const QString databaseName = DatabaseFiles::fileName(DatabaseId::International);
     const QByteArray written = s_dir->readBytes(databaseName);
 
-    ScriptedPrompts prompts;
-    VirtualTimers timers;
-    Notices notices(timers);
-    SettableClock clock;
-    PickLists lists;
-    DatabaseContext context{s_dir->path(), DatabaseId::International, prompts, notices, clock};
+    Services services;
     DanceTable table;
-    DatabaseLoader loader(context, lists);
+    DatabaseLoader loader(services.context, services.lists);
 
     EXPECT_EQ(loader.load(table), DatabaseLoader::Outcome::Loaded);
-    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(services.prompts.shown().empty()) << services.prompts.texts().join(u'\n').toStdString();
     EXPECT_FALSE(s_dir->exists(QString::fromLatin1(DatabaseFiles::ProblemLogName)));
     EXPECT_EQ(loader.droppedWithoutFile(), 0);
     ASSERT_EQ(table.count(), DemoData::danceCount());
@@ -212,14 +217,9 @@ TEST_F(DemoDataLoadTest, LoadsWithoutAQuestionOrAProblemAndUnchanged)
 TEST_F(DemoDataLoadTest, EveryDanceHasAPlayableWavOfItsStatedLength)
 {
     ASSERT_TRUE(s_created) << s_error;
-    ScriptedPrompts prompts;
-    VirtualTimers timers;
-    Notices notices(timers);
-    SettableClock clock;
-    PickLists lists;
-    DatabaseContext context{s_dir->path(), DatabaseId::International, prompts, notices, clock};
+    Services services;
     DanceTable table;
-    ASSERT_EQ(DatabaseLoader(context, lists).load(table), DatabaseLoader::Outcome::Loaded);
+    ASSERT_EQ(DatabaseLoader(services.context, services.lists).load(table), DatabaseLoader::Outcome::Loaded);
 
     const PathMapper mapper(s_dir->path());
     for (const DanceRecord& r : table.records()) {
