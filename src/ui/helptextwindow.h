@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// The "Help" window: a large read-only text that a screen fills with its own
+// help, kept above the other windows until "&OK" hides it. Not modal; the
+// caller keeps one instance and calls showText again. UI thread only.
+class HelpTextWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpTextWindow(QWidget* parent = nullptr);
+
+    // Replaces the text, scrolls to its top and brings the window up.
+    void showText(const QString& text);
+    QString text() const;
+
+    QPlainTextEdit* textArea() const { return m_text; }
+    QPushButton* okButton() const { return m_ok; }
+
+private:
+    QPlainTextEdit* m_text;
+    QPushButton* m_ok;
+};
