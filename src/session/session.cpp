@@ -25,3 +25,16 @@ void Session::notifyDancesReset()
 {
     Q_EMIT dancesReset();
 }
+
+void Session::addEveningPlayed(const QString& entry)
+{
+    if (m_eveningPlayed.size() < MaxEveningEntries)
+        m_eveningPlayed.append(entry);
+}
+
+void Session::setEveningPlayed(QStringList entries)
+{
+    if (entries.size() > MaxEveningEntries)
+        entries.resize(MaxEveningEntries);
+    m_eveningPlayed = std::move(entries);
+}
