@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtGlobal>
+
+// A source of interleaved stereo float frames at 44100 Hz, read by the engine's
+// decode thread (one thread at a time; not the device callback). Implementations
+// may block on I/O; they never throw.
+class AudioSource {
+public:
+    static constexpr int SampleRate = 44100;
+    static constexpr int Channels = 2;
+
+    virtual ~AudioSource() = default;
+    // Length in frames: exact when the stream can tell, -1 when unknown.
+    virtual qint64 lengthFrames() const = 0;
+    // Fills up to `maxFrames` frames; returns the frames read, 0 at the end,
+    // negative on an error (the engine treats an error as the end).
+    virtual int read(float* out, int maxFrames) = 0;
+    // Moves so that the next read starts at `frame` (0 .. lengthFrames()).
+    virtual bool seekFrame(qint64 frame) = 0;
+};
