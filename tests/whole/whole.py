@@ -223,10 +223,41 @@ def screenshot(display, path):
 # ---------------------------------------------------------------- AT-SPI side
 
 
+# How long one question to the player may take. Generous: a debug build with
+# sanitizers on a busy machine can be slow to answer.
+QUERY_TIMEOUT_MS = 10000
+# An action that opens a modal box answers only when the box closes; the driver
+# does not wait for that answer.
+ACTION_TIMEOUT_MS = 1000
+_atspi = None
+
+
 def atspi():
-    import pyatspi  # noqa: F401  (sets up the bindings)
-    from gi.repository import Atspi
-    return Atspi
+    global _atspi
+    if _atspi is None:
+        import pyatspi  # noqa: F401  (sets up the bindings)
+        from gi.repository import Atspi
+        Atspi.set_timeout(QUERY_TIMEOUT_MS, -1)
+        _atspi = Atspi
+    return _atspi
+
+
+def start_action(call):
+    """Runs an AT-SPI call that starts a command, without waiting for the command to finish.
+
+    The player answers an action once its handler returns; a handler that shows
+    a modal box returns only when the box is closed. Such a call counts as done.
+    """
+    Atspi = atspi()
+    from gi.repository import GLib
+    Atspi.set_timeout(ACTION_TIMEOUT_MS, -1)
+    try:
+        call()
+    except GLib.Error as error:
+        if "reply" not in str(error).lower() and "timeout" not in str(error).lower():
+            raise
+    finally:
+        Atspi.set_timeout(QUERY_TIMEOUT_MS, -1)
 
 
 class Node:
@@ -340,12 +371,10 @@ class Node:
         """Presses a button, menu item or row through its default action, as a click would."""
         count = self.acc.get_n_actions()
         names = [self.acc.get_action_name(i) for i in range(count)]
-        for wanted in ("press", "click", "activate", "Press", "Toggle", "toggle"):
-            if wanted in names:
-                self.acc.do_action(names.index(wanted))
-                return
+        index = next((names.index(w) for w in ("press", "click", "activate", "Press", "Toggle", "toggle")
+                      if w in names), 0)
         check(count > 0, f"{self!r} has no action to press (actions: {names})")
-        self.acc.do_action(0)
+        start_action(lambda: self.acc.do_action(index))
 
     def focus(self):
         """Gives the keyboard focus to this control (it must take focus: a list, a box, a button)."""
@@ -506,6 +535,22 @@ class Player:
             window.activate()
         send_keys(combo)
 
+    def menu(self, *path, window=None):
+        """A menu item by its captions (without "&"), e.g. menu("File", "Exit"); closed menus count too."""
+        window = window or self.wait_window(contains="Quorva", role="frame")
+        node = window
+        for caption in path:
+            node = poll(f"menu item {caption!r} of {' > '.join(path)}",
+                        lambda: single([n for n in node.find_all(role="menu item", name=caption, hidden=True)]),
+                        describe=window.dump)
+        return node
+
+    def press_menu(self, *path, window=None):
+        """Runs a menu command as a click on it would, without opening the menus."""
+        item = self.menu(*path, window=window)
+        check(item.enabled, f"menu item {' > '.join(path)} is disabled")
+        item.press()
+
     def wait_exit(self, timeout=None):
         """Waits for the player to end by itself and returns its exit code."""
         poll(f"the player (pid {self.pid}) to end", lambda: not self.running(), timeout, self.describe_windows)
@@ -570,6 +615,54 @@ def send_keys(combo):
 # ---------------------------------------------------------------- the home
 
 
+SETTINGS_FILE = "quorva_player.ini"
+RECOVERY_FILES = ("temp.txt", "queue.txt", "holder.txt", "mon2.txt")
+
+
+def quoted(items):
+    return ",".join(f'"{item}"' for item in items)
+
+
+def settings_lines(programmers, nicknames, trad_popups):
+    """The 52 lines of a settings file with the Setup screen's initial values."""
+    names = list(programmers) + [""] * (16 - len(programmers))
+    type_colours = [(255, 0, 0), (255, 128, 0), (255, 255, 0), (0, 255, 0), (103, 125, 250), (183, 41, 243),
+                    (117, 90, 28), (255, 128, 128)]
+    colours = [r | (g << 8) | (b << 16) for r, g, b in type_colours] * 2
+    captions = [f"Caption {i}" for i in range(1, 9)]
+
+    def yes_no(on):
+        return "#TRUE#" if on else "#FALSE#"
+
+    lines = [
+        "",                                            # 1 reserved
+        quoted(["Unused"] * 16),                       # 2 repertoire captions
+        quoted([nicknames[1], nicknames[0]]),          # 3 nicknames: Database 2, Database 1
+        quoted([f"Style {i}" for i in range(1, 9)] * 2),  # 4 style captions
+        "#TRUE#,#TRUE#",                               # 5 country of the playing dance
+        "INI-version-2",                               # 6
+        "Music",                                       # 7 add-music folder, Database 1
+        "Music",                                       # 8 add-music folder, Database 2
+        quoted(["5", "5"]),                            # 9 pauses
+        "Logs",                                        # 10 log folder, Database 2
+        "Logs",                                        # 11 log folder, Database 1
+        "e:",                                          # 12 CD drive
+        *captions,                                     # 13-20 type captions, Database 2
+        *captions,                                     # 21-28 type captions, Database 1
+        "1,1",                                         # 29 duplicate warning
+        ",".join(str(c) for c in colours),             # 30 type colours
+        quoted(names),                                 # 31 programmers
+        "10,10",                                       # 32 teaser times
+        "-1,0,0,0,0,0,6,1",                            # 33
+        "0,0,0,0,0,0,0,0",                             # 34 display window, substrings, scheme
+        f'"","15790320","OFF",{yes_no(trad_popups)},#FALSE#,#FALSE#,"10",0.5,#FALSE#',  # 35
+        '"0","",#FALSE#,#FALSE#,#FALSE#,"Future_use","Future_use","Future_use"',  # 36
+        *[""] * 16,                                    # 37-52 country groups
+    ]
+    assert len(lines) == 52
+    return lines
+
+
 class Home:
     """The program directory given to the player with --home."""
 
@@ -606,6 +699,22 @@ class Home:
                          f'"Traditional",0,1,#1900-01-01#,1,0,"","{display}"')
         self.write_lines(name, lines)
 
+    def write_settings(self, programmers=("Ann", "Bob"), nicknames=("International", "Israeli"),
+                       trad_popups=False, replace=None, lines=52):
+        """A settings file (quorva_player.ini) as the Setup screen saves it.
+
+        `programmers`: up to 16 names in button order ("" for an unused slot);
+        `nicknames`: Database 1, Database 2 ("" for none); `replace`: {line
+        number: text} to put a line of the test's own; `lines`: 36 for an older
+        file without the country groups. Returns the lines written.
+        """
+        content = settings_lines(programmers, nicknames, trad_popups)
+        for number, text in (replace or {}).items():
+            content[number - 1] = text
+        content = content[:lines]
+        self.write_lines(SETTINGS_FILE, content)
+        return content
+
     def snapshot(self):
         """Every file below the home with its size, modification time and bytes."""
         state = {}
@@ -614,6 +723,20 @@ class Home:
                 info = path.stat()
                 state[str(path.relative_to(self.path))] = (info.st_mtime_ns, info.st_size, path.read_bytes())
         return state
+
+    def wait_still(self, quiet=0.5, timeout=None):
+        """Waits until no file below the home has changed for `quiet` seconds."""
+        state = {"snapshot": self.snapshot(), "since": time.monotonic()}
+
+        def settled():
+            now = self.snapshot()
+            if now != state["snapshot"]:
+                state.update(snapshot=now, since=time.monotonic())
+                return False
+            return time.monotonic() - state["since"] >= quiet
+
+        poll(f"the files of {self.path} to stop changing", settled, timeout)
+        return state["snapshot"]
 
     def changes_since(self, snapshot):
         """Names of files added, removed or changed (time or bytes) since `snapshot`."""
