@@ -193,7 +193,8 @@ def outer_main(args):
         env.pop("AT_SPI_BUS_ADDRESS", None)
         env.pop("WAYLAND_DISPLAY", None)
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
-        command = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner",
+        # -B: the scripts are loaded from the source tree, which stays free of bytecode.
+        command = ["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(__file__), "--inner",
                    "--player", args.player, "--artifacts", str(artifacts), args.script]
         with open(artifacts / "session.log", "wb") as session_log:
             inner = subprocess.Popen(command, env=env, stderr=session_log, start_new_session=True)
