@@ -472,7 +472,11 @@ class Player:
             desktop = Atspi.get_desktop(0)
             for i in range(desktop.get_child_count()):
                 app = desktop.get_child_at_index(i)
-                if app is not None and app.get_process_id() == self.pid:
+                try:
+                    pid = app.get_process_id() if app is not None else None
+                except Exception:  # an application that just ended
+                    continue
+                if pid == self.pid:
                     # Asked afresh every time: a cached name or child list may be out of date.
                     app.set_cache_mask(Atspi.Cache.NONE)
                     return Node(app)
