@@ -392,6 +392,17 @@ class Node:
         check(width > 0 and height > 0, f"{self!r} has no area on the screen to click")
         atspi().generate_mouse_event(x + width // 2, y + height // 2, f"b{button}{'d' if double else 'c'}")
 
+    def mouse_down(self, button=1):
+        """Presses a mouse button over the middle of this control and keeps it down."""
+        x, y, width, height = self.extents()
+        check(width > 0 and height > 0, f"{self!r} has no area on the screen to press")
+        atspi().generate_mouse_event(x + width // 2, y + height // 2, f"b{button}p")
+
+    def mouse_up(self, button=1):
+        """Lets go of a mouse button pressed with mouse_down, over the same spot."""
+        x, y, width, height = self.extents()
+        atspi().generate_mouse_event(x + width // 2, y + height // 2, f"b{button}r")
+
     def activate(self, timeout=None):
         """Makes this top-level window the active one, so that typed keys reach it.
 
