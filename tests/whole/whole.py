@@ -194,16 +194,26 @@ def outer_main(args):
         env.pop("WAYLAND_DISPLAY", None)
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
         # -B: the scripts are loaded from the source tree, which stays free of bytecode.
+        # The services of the session write to its log; the test reports on
+        # our own output, handed down as a file descriptor.
+        sys.stdout.flush()
+        report = os.dup(sys.stdout.fileno())
         command = ["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(__file__), "--inner",
-                   "--player", args.player, "--artifacts", str(artifacts), args.script]
+                   "--report-fd", str(report), "--player", args.player, "--artifacts", str(artifacts), args.script]
         with open(artifacts / "session.log", "wb") as session_log:
-            inner = subprocess.Popen(command, env=env, stderr=session_log, start_new_session=True)
+            inner = subprocess.Popen(command, env=env, stdout=session_log, stderr=session_log, pass_fds=(report,),
+                                     start_new_session=True)
+            os.close(report)
             try:
-                return inner.wait(args.timeout)
+                code = inner.wait(args.timeout)
             except subprocess.TimeoutExpired:
                 print(f"FAIL: the test did not end within {args.timeout:g}s")
                 screenshot(display, artifacts / "timeout.png")
                 return 1
+        if code not in (0, 1, SKIP):
+            print(f"FAIL: the test driver ended with exit code {code}; its session log:")
+            print((artifacts / "session.log").read_text(errors="replace")[-4000:])
+        return code
     finally:
         stop_group(inner)
         stop_group(xvfb)
@@ -829,6 +839,7 @@ def load_script(path):
 
 def inner_main(args):
     """Runs inside the private D-Bus session: loads the script and runs it."""
+    sys.stdout = open(args.report_fd, "w", buffering=1, closefd=True)
     sys.path.insert(0, str(Path(__file__).parent))
     test = Test(args.player, args.artifacts, os.environ["QUORVA_WHOLE_WORK"])
     name = Path(args.script).stem
@@ -867,6 +878,7 @@ def main():
     parser.add_argument("--artifacts", required=True, help="folder for logs and failure screenshots")
     parser.add_argument("--timeout", type=float, default=110, help="seconds for the whole test")
     parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
+    parser.add_argument("--report-fd", type=int, help=argparse.SUPPRESS)
     parser.add_argument("script", help="the test script")
     args = parser.parse_args()
     sys.exit(inner_main(args) if args.inner else outer_main(args))
