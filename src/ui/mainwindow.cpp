@@ -3,16 +3,19 @@
 #include "database/dancetable.h"
 #include "ui/accessiblename.h"
 #include "ui/dancelistmodel.h"
+#include "ui/helpwindow.h"
 #include "ui/hintlistview.h"
 #include "ui/noticeframe.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -110,11 +113,36 @@ QWidget* MainWindow::buildHeader()
     m_databaseCaption->setObjectName(QStringLiteral("databaseCaption"));
     m_databaseCaption->setFont(scaledFont(font(), 1.05));
 
-    auto* layout = new QVBoxLayout(header);
+    m_programmerLabel = new QLabel(header);
+    m_programmerLabel->setObjectName(QStringLiteral("programmerLabel"));
+    m_programmerLabel->setFont(scaledFont(font(), 1.15, true));
+    m_programmerLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // Held down, the "?" shows the quick help; let go, it hides again.
+    auto* help = new QPushButton(QStringLiteral("?"), header);
+    help->setObjectName(QStringLiteral("helpButton"));
+    Accessible::name(help, QStringLiteral("Quick Help"));
+    help->setToolTip(QStringLiteral("Hold down for quick help"));
+    help->setFont(scaledFont(font(), 1.3, true));
+    help->setFixedSize(help->sizeHint().height() + 8, help->sizeHint().height() + 8);
+    help->setFocusPolicy(Qt::NoFocus);
+    connect(help, &QPushButton::pressed, this, [this] {
+        m_help->placeBeside(this);
+        m_help->show();
+        m_help->raise();
+    });
+    connect(help, &QPushButton::released, this, [this] { m_help->hide(); });
+
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    text->addWidget(title);
+    text->addWidget(m_databaseCaption);
+    auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(14, 10, 14, 10);
-    layout->setSpacing(2);
-    layout->addWidget(title);
-    layout->addWidget(m_databaseCaption);
+    layout->addLayout(text, 1);
+    layout->addWidget(m_programmerLabel);
+    layout->addSpacing(12);
+    layout->addWidget(help, 0, Qt::AlignVCenter);
     return header;
 }
 
@@ -186,9 +214,71 @@ void MainWindow::buildMenus()
     m_readBackupWithIni = command(QStringLiteral("Read Database+Ini file From Backup Location (_bu)"),
                                   m_commands.readDatabaseAndIniFromBackup, "readDatabaseAndIniFromBackup");
     file->addSeparator();
-    m_exit = file->addAction(QStringLiteral("Exit"));
+    m_exit = file->addAction(QStringLiteral("&Exit"));
     m_exit->setObjectName(QStringLiteral("exit"));
-    connect(m_exit, &QAction::triggered, this, &QWidget::close);
+    connect(m_exit, &QAction::triggered, this, [this] {
+        if (!m_commands.exitRequested || m_commands.exitRequested())
+            closeForShutdown();
+    });
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("optionsMenu"));
+    auto option = [this, options](const QString& caption, const std::function<void()>& run, const char* name,
+                                  QKeyCombination key) {
+        QAction* action = options->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(static_cast<bool>(run));
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        connect(action, &QAction::triggered, this, [run] {
+            if (run)
+                run();
+        });
+        return action;
+    };
+    m_changeProgrammer = option(QStringLiteral("Change Programmer"), m_commands.changeProgrammer, "changeProgrammer",
+                                Qt::CTRL | Qt::Key_P);
+    m_changeDatabase =
+        option(QStringLiteral("Change Database"), m_commands.changeDatabase, "changeDatabase", Qt::CTRL | Qt::Key_D);
+
+    m_help = new HelpWindow(this);
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_quickHelp = helpMenu->addAction(QStringLiteral("Quick Help"));
+    m_quickHelp->setObjectName(QStringLiteral("quickHelp"));
+    connect(m_quickHelp, &QAction::triggered, this, [this] {
+        m_help->placeBeside(this);
+        m_help->show();
+        m_help->raise();
+        m_help->activateWindow();
+    });
+}
+
+void MainWindow::setProgrammerLabel(const QString& text)
+{
+    m_programmerLabel->setText(text);
+    Accessible::name(m_programmerLabel, text);
+}
+
+void MainWindow::setChangeDatabaseEnabled(bool enabled)
+{
+    m_changeDatabase->setEnabled(enabled && static_cast<bool>(m_commands.changeDatabase));
+}
+
+void MainWindow::closeForShutdown()
+{
+    m_closing = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing && m_commands.closeRequested && !m_commands.closeRequested()) {
+        event->ignore();
+        return;
+    }
+    m_help->hide();
+    event->accept();
 }
 
 void MainWindow::refreshDances()

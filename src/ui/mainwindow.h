@@ -5,6 +5,7 @@
 #include <functional>
 
 class DanceListModel;
+class HelpWindow;
 class DanceTable;
 class NoticeFrame;
 class Notices;
@@ -19,11 +20,16 @@ class QListView;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // File menu commands. An empty callback leaves its menu item disabled.
+    // Menu commands. An empty callback leaves its menu item disabled.
     struct FileCommands {
         std::function<void()> backupDatabase;
         std::function<void()> readDatabaseFromBackup;
         std::function<void()> readDatabaseAndIniFromBackup;
+        std::function<void()> changeProgrammer;
+        std::function<void()> changeDatabase;
+        // "Exit" and the close box; each returns false to stay open.
+        std::function<bool()> exitRequested;
+        std::function<bool()> closeRequested;
     };
 
     MainWindow(const DanceTable& table, Notices& notices, FileCommands commands, QWidget* parent = nullptr);
@@ -41,6 +47,19 @@ public:
     QAction* readBackupAction() const { return m_readBackup; }
     QAction* readBackupWithIniAction() const { return m_readBackupWithIni; }
     QAction* exitAction() const { return m_exit; }
+    QAction* changeProgrammerAction() const { return m_changeProgrammer; }
+    QAction* changeDatabaseAction() const { return m_changeDatabase; }
+    QAction* quickHelpAction() const { return m_quickHelp; }
+    QLabel* programmerLabel() const { return m_programmerLabel; }
+    HelpWindow* helpWindow() const { return m_help; }
+
+    void setProgrammerLabel(const QString& text);
+    void setChangeDatabaseEnabled(bool enabled);
+    // Closes without asking (the decision was taken already).
+    void closeForShutdown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -60,4 +79,10 @@ private:
     QAction* m_readBackup = nullptr;
     QAction* m_readBackupWithIni = nullptr;
     QAction* m_exit = nullptr;
+    QAction* m_changeProgrammer = nullptr;
+    QAction* m_changeDatabase = nullptr;
+    QAction* m_quickHelp = nullptr;
+    QLabel* m_programmerLabel = nullptr;
+    HelpWindow* m_help = nullptr;
+    bool m_closing = false;
 };
