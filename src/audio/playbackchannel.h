@@ -1,0 +1,110 @@
+#pragma once
+
+#include "audio/audiosource.h"
+#include "audio/framering.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace soundtouch {
+class SoundTouch;
+}
+
+// One loaded dance on its way to the device: a decode thread reads the source
+// into a FrameRing; the device callback takes frames from the ring through
+// the time-stretcher (tempo with pitch kept), the tone stage and the volume.
+//
+// Threads: the constructor, destructor and every setter run on the UI thread;
+// render() runs on the device callback and never allocates, locks, logs or
+// waits. Setters reach the callback through atomics and take effect at the
+// next callback. Positions are source frames (frames of the recording).
+class PlaybackChannel {
+public:
+    enum class State { Unstarted, Playing, Paused, Stopped, Ended };
+
+    // The stretcher's tempo ratio is held to this range; its buffers are sized for it here.
+    static constexpr double MinTempoRatio = 0.5;
+    static constexpr double MaxTempoRatio = 2.0;
+    // The callback works in slices of at most this many frames.
+    static constexpr int SliceFrames = 1024;
+
+    // `lengthFrames` may be -1 (unknown): it then becomes the frames decoded at the end.
+    PlaybackChannel(std::unique_ptr<AudioSource> source, qint64 lengthFrames);
+    ~PlaybackChannel();
+    PlaybackChannel(const PlaybackChannel&) = delete;
+    PlaybackChannel& operator=(const PlaybackChannel&) = delete;
+
+    void play();
+    void pause();
+    void stop();
+    State state() const { return m_state.load(std::memory_order_acquire); }
+    // True while playing and the last callback found no decoded frames.
+    bool stalled() const { return m_stalled.load(std::memory_order_relaxed); }
+    // Seeks in every state; a stopped, paused or ended channel stays still (ended becomes stopped).
+    void seekFrame(qint64 frame);
+    qint64 lengthFrames() const { return m_lengthFrames.load(std::memory_order_acquire); }
+    qint64 positionFrames() const { return m_positionFrames.load(std::memory_order_acquire); }
+
+    // Waits (UI thread, up to `timeoutMs`) until the decode thread has filled
+    // its buffer or reached the end. For outputs that render faster than real
+    // time (tests, benchmarks); a device never needs it.
+    bool waitForDecoder(int timeoutMs);
+
+    void setTempoRatio(double ratio);
+    void setVolume(float linear);
+    void setBandGainDb(int band, float dB);
+    void setReverbWet(float wet);
+
+    // Device callback: writes `frames` interleaved stereo frames (silence when not playing).
+    void render(float* out, int frames) noexcept;
+
+private:
+    void decodeLoop();
+    void prewarmStretcher();
+    void applySeekIfRequested() noexcept;
+    int renderSlice(float* out, int frames) noexcept;
+    int takeFromRing(float* out, int frames) noexcept;
+    void finish() noexcept;
+
+    std::unique_ptr<AudioSource> m_source;
+    FrameRing m_ring;
+    std::unique_ptr<soundtouch::SoundTouch> m_stretcher;
+    std::vector<float> m_zeros; // silence fed to the stretcher after the end
+
+    // Shared between threads.
+    std::atomic<State> m_state{State::Unstarted};
+    std::atomic<bool> m_stalled{false};
+    std::atomic<bool> m_decoderIdle{false};      // the decode thread has nothing to do: buffer full or end written
+    std::atomic<quint32> m_decodedGeneration{0}; // the seek generation the decode thread works on
+    std::atomic<qint64> m_lengthFrames;
+    std::atomic<qint64> m_positionFrames{0};
+    std::atomic<quint32> m_seekGeneration{0};
+    std::atomic<double> m_tempoRatio{1.0};
+    std::atomic<float> m_volume{1.0f};
+    std::atomic<float> m_bandGainDb[3] = {0.0f, 0.0f, 0.0f};
+    std::atomic<float> m_reverbWet{0.0f};
+
+    // UI thread and decode thread.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    qint64 m_seekTarget = 0;
+    bool m_quit = false;
+    std::thread m_decoder;
+
+    // Device callback only.
+    quint32 m_renderGeneration = 0;
+    int m_blockOffset = 0;     // frames already taken from the ring's front block
+    qint64 m_inputFrame = 0;   // source frame of the next frame taken from the ring
+    bool m_inputEnded = false; // the ring's end block was reached
+    bool m_bypass = true;      // tempo 1.0 since the last start or seek: frames skip the stretcher
+    double m_appliedRatio = 1.0;
+    double m_expectedOutput = 0; // output frames owed for the input fed to the stretcher
+    qint64 m_emitted = 0;        // output frames taken from the stretcher
+    float m_appliedVolume = 1.0f;
+    float m_appliedBandGainDb[3] = {0.0f, 0.0f, 0.0f};
+    float m_appliedReverbWet = 0.0f;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "audio/audioengine.h"
+#include "audio/audiohost.h"
+#include "audio/audiooutput.h"
+#include "audio/audiosource.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class PlaybackChannel;
+
+// The player's engine on real parts: FFmpeg decodes (files and tracker
+// modules), SoundTouch changes the tempo, the tone stage and the volume follow,
+// and an AudioOutput plays. CD tracks come from the opener given to the
+// constructor (none: loading a track number fails).
+//
+// All AudioEngine members run on the UI thread. The output's callback reaches
+// the loaded dance through an atomic pointer; a dance is released only after
+// the callback has let go of it.
+class PlayerEngine final : public AudioEngine, private AudioRenderer {
+public:
+    using CdTrackOpener = std::function<std::unique_ptr<AudioSource>(int driveIndex, int track)>;
+
+    // Opens the output at once; outputOpen() tells whether that worked.
+    PlayerEngine(AudioHost& host, std::unique_ptr<AudioOutput> output, CdTrackOpener openCdTrack = {});
+    ~PlayerEngine() override;
+    PlayerEngine(const PlayerEngine&) = delete;
+    PlayerEngine& operator=(const PlayerEngine&) = delete;
+
+    bool outputOpen() const { return m_output && m_output->isOpen(); }
+    AudioOutput& output() { return *m_output; }
+    // For outputs faster than real time: waits until the loaded dance's decoder
+    // is ahead (buffer full or end reached). True at once with nothing loaded.
+    bool waitForDecoder(int timeoutMs = 5000);
+
+    void dance_name(const QString& passedInData) override;
+    double dance_duration() const override;
+    double dance_position() const override;
+    QString get_file_name() const override { return m_path; }
+    int is_playing() const override;
+    void dance_positionfine(double fraction) override;
+    void disk_drive(const QString& cdDrive) override { m_cdDriveSetting = cdDrive; }
+    void dance_tempo(double speedFactor) override;
+    void dance_speed(double speed) override { m_speed = speed; }
+    double get_dance_speed() const override { return m_speed; }
+    void dance_volume(int value) override;
+    void play() override;
+    void stopdance(int inCountdown) override;
+    void pause(int paused) override;
+    void done() override;
+    void UpdateFX(int band) override;
+    int errorCode() const override { return m_error; }
+    int reinitOutput() override;
+
+    // The numeric value of a text as the loader reads a CD track number: leading
+    // blanks, then digits; 0 when it does not start with a number.
+    static int numericValue(const QString& text);
+
+private:
+    void render(float* out, int frames) noexcept override;
+    void reload_dance();
+    void releaseChannel();
+    std::unique_ptr<AudioSource> openSource(const QString& text, qint64* lengthFrames);
+    bool needChannel();
+
+    AudioHost& m_host;
+    std::unique_ptr<AudioOutput> m_output;
+    CdTrackOpener m_openCdTrack;
+    std::unique_ptr<PlaybackChannel> m_channel;
+    std::atomic<PlaybackChannel*> m_live{nullptr};
+    std::atomic<quint64> m_callbackCount{0}; // odd while a callback runs
+    QString m_path;
+    QString m_cdDriveSetting;
+    int m_cdDrive = 0;
+    double m_speed = 1.0;
+    int m_error = ErrorNone;
+};
