@@ -1,34 +1,16 @@
-// The composition root: builds the services once and hands them down.
+// The composition root: finds the program directory, sets up the demo on a
+// first start, and runs the player.
 
 #include "app/demodata.h"
-#include "database/dancetable.h"
-#include "database/databasebackup.h"
-#include "database/databasecontext.h"
-#include "database/databasefiles.h"
-#include "database/databaseloader.h"
-#include "database/databasewriter.h"
-#include "database/programcheck.h"
-#include "platform/clock.h"
-#include "platform/notices.h"
+#include "app/demosettings.h"
+#include "app/playerapp.h"
 #include "platform/programdirectory.h"
-#include "platform/timers.h"
-#include "session/session.h"
-#include "ui/mainwindow.h"
-#include "ui/qtprompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
+#include <QMessageBox>
 
 namespace {
-
-// The Program is not built yet: a restore finds no rows to check.
-class NoProgramRows final : public ProgramRows {
-public:
-    int rowCount() const override { return 0; }
-    QString rowText(int) const override { return {}; }
-    void removeRow(int) override {}
-};
 
 QString homeOption(const QApplication& app)
 {
@@ -43,16 +25,21 @@ QString homeOption(const QApplication& app)
     return parser.value(home);
 }
 
-void createDemoIfNeeded(const ProgramDirectory& dir, Prompts& prompts)
+void createDemoIfNeeded(const ProgramDirectory& dir)
 {
     if (!DemoData::isNeeded(dir.path()))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool created = DemoData::create(dir.path(), &error);
+    bool created = DemoData::create(dir.path(), &error);
+    if (created && !DemoSettings::write(dir.path())) {
+        created = false;
+        error = QStringLiteral("the settings file could not be written");
+    }
     QApplication::restoreOverrideCursor();
     if (!created)
-        prompts.message(QStringLiteral("Could not set up the demo dances in %1: %2").arg(dir.path(), error));
+        QMessageBox::warning(nullptr, QStringLiteral("QuorvaPlayer"),
+                             QStringLiteral("Could not set up the demo dances in %1: %2").arg(dir.path(), error));
 }
 
 } // namespace
@@ -64,50 +51,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("QuorvaPlayer"));
 
     const ProgramDirectory dir = ProgramDirectory::resolve(homeOption(app), QCoreApplication::applicationDirPath());
-
-    SystemClock clock;
-    QtTimers timers;
-    Notices notices(timers);
-    QtPrompts prompts;
-    createDemoIfNeeded(dir, prompts);
-
-    Session session;
-    DanceTable& table = session.dances();
-    PickLists& lists = session.pickLists();
-    DatabaseContext context{dir.path(), session.database(), prompts, notices, clock};
-    DatabaseLoader loader(context, lists);
-    if (loader.load(table) == DatabaseLoader::Outcome::EndProcess)
-        return 1;
-
-    DatabaseBackup backup(context, lists);
-    NoProgramRows program;
-    MainWindow::FileCommands commands;
-    commands.backupDatabase = [&backup] {
-        backup.makeBackup();
-    };
-    // A successful restore replaces the table; the views follow.
-    commands.readDatabaseFromBackup = [&] {
-        backup.readDatabaseFromBackup(table, program);
-        session.notifyDancesReset();
-    };
-    commands.readDatabaseAndIniFromBackup = [&] {
-        // The settings are not read yet, so there is no Setup screen to refresh.
-        backup.readDatabaseAndSettingsFromBackup(table, program, [] {});
-        session.notifyDancesReset();
-    };
-
-    MainWindow window(table, notices, std::move(commands));
-    QObject::connect(&session, &Session::dancesReset, &window, &MainWindow::refreshDances);
-    prompts.setParentWidget(&window);
-    window.setDatabaseCaption(
-        QStringLiteral("%1  \u00b7  %2")
-            .arg(DatabaseFiles::fileName(context.database), QDir::toNativeSeparators(dir.path())));
-    window.show();
-
-    const int result = QApplication::exec();
-
-    // The table may have changed during the run; a failed write is reported.
-    prompts.setParentWidget(nullptr);
-    DatabaseWriter(context).write(table);
-    return result;
+    createDemoIfNeeded(dir);
+    PlayerApp player(dir);
+    return player.exec();
 }

@@ -3,8 +3,7 @@
 #include "platform/prompts.h"
 
 #include <QPointer>
-
-class QWidget;
+#include <QWidget>
 
 // Prompts shown as modal message boxes titled "QuorvaPlayer". Runs on the UI
 // thread; the nested event loop of each box lets timers tick meanwhile.

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/notices.h"
+#include "platform/programdirectory.h"
+#include "platform/singleinstance.h"
+#include "platform/timers.h"
+#include "playback/markasplayed.h"
+#include "playback/runninglog.h"
+#include "session/session.h"
+#include "settings/chooser.h"
+#include "settings/databaseopening.h"
+#include "settings/settings.h"
+#include "settings/settingsstartupread.h"
+#include "settings/shell.h"
+#include "settings/shutdown.h"
+#include "settings/startup.h"
+#include "ui/qtprompts.h"
+
+#include <QObject>
+
+#include <memory>
+
+class AudioEngine;
+class ChooserWindow;
+class MainWindow;
+class StartingUpWindow;
+
+// The running player: builds the services once, hands them to the logic and
+// the windows, and is the shell through which the logic shows things.
+class PlayerApp final : public QObject, public Shell {
+    Q_OBJECT
+public:
+    explicit PlayerApp(ProgramDirectory directory, QObject* parent = nullptr);
+    ~PlayerApp() override;
+
+    // Runs start-up and the event loop; returns the process's exit code.
+    int exec();
+
+    MainWindow* mainWindow() const { return m_window.get(); }
+
+    // Shell
+    void showStartingUp(bool visible) override;
+    void showMainWindow(bool visible) override;
+    bool mainWindowVisible() const override;
+    void setMainTitle(const QString& title) override;
+    void setProgrammerLabel(const QString& text) override;
+    void setChangeDatabaseEnabled(bool enabled) override;
+    void setBusy(bool busy) override;
+    void endProcess(int code) override;
+    void applyDatabaseLook(DatabaseId db) override;
+    void remindReverb() override;
+
+private:
+    void buildWindows();
+    StartUp::SettingsOutcome readSettings(Settings& settings);
+    Chooser::Inputs chooserInputs() const;
+
+    ProgramDirectory m_directory;
+    SystemClock m_clock;
+    QtTimers m_timers;
+    Notices m_notices{m_timers};
+    QtPrompts m_prompts;
+    Session m_session;
+    Settings m_settings;
+    bool m_settingsFileExisted = false;
+    SettingsRecoveryState m_recovery;
+    SingleInstance m_instance{m_directory.path()};
+    RunningLog m_runningLog{m_directory.path()};
+    MarkAsPlayed m_replay{m_session, m_runningLog, m_clock};
+    std::unique_ptr<AudioEngine> m_engine;
+    std::unique_ptr<DatabaseOpening> m_opening;
+    std::unique_ptr<Chooser> m_chooser;
+    std::unique_ptr<Shutdown> m_shutdown;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<ChooserWindow> m_chooserWindow;
+    std::unique_ptr<StartingUpWindow> m_startingUp;
+    bool m_ended = false;
+    int m_exitCode = 0;
+    int m_busyDepth = 0;
+};

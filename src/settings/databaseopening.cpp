@@ -1,0 +1,52 @@
+#include "settings/databaseopening.h"
+
+#include "database/databasecontext.h"
+#include "database/databaseloader.h"
+#include "database/databasewriter.h"
+#include "session/session.h"
+#include "settings/settings.h"
+#include "settings/shell.h"
+
+DatabaseOpening::DatabaseOpening(Services services)
+    : m_services(std::move(services))
+{
+}
+
+bool DatabaseOpening::writeOpenDatabase()
+{
+    if (!m_loaded)
+        return false;
+    Services& s = m_services;
+    DatabaseContext context{s.programDir, *m_loaded, s.prompts, s.notices, s.clock};
+    return DatabaseWriter(context).write(s.session.dances()) == DatabaseWriter::Result::Written;
+}
+
+bool DatabaseOpening::open(DatabaseId db)
+{
+    Services& s = m_services;
+    writeOpenDatabase();
+    m_loaded.reset();
+
+    s.shell.applyPause(s.settings.pauseText(db));
+    s.shell.applyDatabaseLook(db);
+    DatabaseContext context{s.programDir, db, s.prompts, s.notices, s.clock};
+    DatabaseLoader loader(context, s.session.pickLists());
+    const DatabaseLoader::Outcome outcome = loader.load(s.session.dances(), {});
+    s.session.notifyDancesReset();
+    if (outcome == DatabaseLoader::Outcome::EndProcess)
+        return false;
+    m_loaded = db;
+
+    if (s.settings.displayOnSecondMonitor())
+        s.shell.showDisplayIfOn();
+    s.shell.applySelection();
+    s.shell.bringDisplayToFront();
+    s.shell.applyPanelColours();
+    return true;
+}
+
+void DatabaseOpening::saveSetupSettings()
+{
+    if (m_services.saveSetup)
+        m_services.saveSetup();
+}
