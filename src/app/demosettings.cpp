@@ -29,16 +29,20 @@ bool write(const QString& programDir)
     s.programmerNames[1] = QStringLiteral("Tomas");
     s.setNickname(DatabaseId::International, QStringLiteral("Folk Dances"));
     s.setNickname(DatabaseId::Israeli, QString());
-    const QStringList types = {QStringLiteral("Line"),    QStringLiteral("Circle"),    QStringLiteral("Couple"),
-                               QStringLiteral("Set"),     QStringLiteral("Line Dance"), QStringLiteral("Solo"),
-                               QStringLiteral("Contra"),  QStringLiteral("Leader")};
+    const QStringList types = {QStringLiteral("Line"),   QStringLiteral("Circle"),     QStringLiteral("Couple"),
+                               QStringLiteral("Set"),    QStringLiteral("Line Dance"), QStringLiteral("Solo"),
+                               QStringLiteral("Contra"), QStringLiteral("Leader")};
     const QStringList styles = {QStringLiteral("Balkan"),   QStringLiteral("Macedonian"), QStringLiteral("Turkish"),
                                 QStringLiteral("American"), QStringLiteral("Hungarian"),  QStringLiteral("Scottish"),
                                 QStringLiteral("Israeli"),  QStringLiteral("Other")};
-    const QStringList repertoires = {QStringLiteral("Beginners"), QStringLiteral("Intermediate"),
-                                     QStringLiteral("Party"),     QStringLiteral("Ceilidh"),
-                                     QStringLiteral("Israeli"),   QString(),
-                                     QString(),                   QString()};
+    const QStringList repertoires = {QStringLiteral("Beginners"),
+                                     QStringLiteral("Intermediate"),
+                                     QStringLiteral("Party"),
+                                     QStringLiteral("Ceilidh"),
+                                     QStringLiteral("Israeli"),
+                                     QString(),
+                                     QString(),
+                                     QString()};
     for (int i = 0; i < Settings::PerDatabase; ++i) {
         s.setTypeCaption(DatabaseId::International, i, types[i]);
         s.setStyleCaption(DatabaseId::International, i, styles[i]);

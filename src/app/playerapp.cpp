@@ -61,7 +61,9 @@ PlayerApp::PlayerApp(ProgramDirectory directory, QObject* parent)
     m_shutdown = std::make_unique<Shutdown>(Shutdown::Services{
         m_session, *this, m_prompts, *m_engine, m_directory.path(), [this] { return m_settings.doTradPopups; },
         [this] { return m_opening->writeOpenDatabase(); },
-        [this] { SettingsFile(m_directory, m_prompts).updateAtRunTime(m_settings, m_settingsFileExisted); }});
+        [this] {
+            SettingsFile(m_directory, m_prompts).updateAtRunTime(m_settings, m_settingsFileExisted);
+        }});
     buildWindows();
 }
 
@@ -93,10 +95,18 @@ void PlayerApp::buildWindows()
         DatabaseBackup(c, m_session.pickLists()).readDatabaseAndSettingsFromBackup(m_session.dances(), program, [] {});
         m_session.notifyDancesReset();
     };
-    commands.changeProgrammer = [this] { m_chooser->changeProgrammer(); };
-    commands.changeDatabase = [this] { m_chooser->changeDatabase(); };
-    commands.exitRequested = [this] { return m_shutdown->exitRequested(); };
-    commands.closeRequested = [this] { return m_shutdown->closeRequested(); };
+    commands.changeProgrammer = [this] {
+        m_chooser->changeProgrammer();
+    };
+    commands.changeDatabase = [this] {
+        m_chooser->changeDatabase();
+    };
+    commands.exitRequested = [this] {
+        return m_shutdown->exitRequested();
+    };
+    commands.closeRequested = [this] {
+        return m_shutdown->closeRequested();
+    };
 
     m_window = std::make_unique<MainWindow>(m_session.dances(), m_notices, std::move(commands));
     connect(&m_session, &Session::dancesReset, m_window.get(), &MainWindow::refreshDances);
@@ -133,9 +143,11 @@ StartUp::SettingsOutcome PlayerApp::readSettings(Settings& settings)
 int PlayerApp::exec()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    StartUp startUp({m_session, m_settings, *this, m_prompts, m_notices, m_instance, *m_chooser, m_runningLog,
-                     m_replay, *m_engine, [this](Settings& settings) { return readSettings(settings); },
-                     [this] { return EngineFactory::check(m_directory.path()); }});
+    StartUp startUp({m_session, m_settings, *this, m_prompts, m_notices, m_instance, *m_chooser, m_runningLog, m_replay,
+                     *m_engine, [this](Settings& settings) { return readSettings(settings); },
+                     [this] {
+                         return EngineFactory::check(m_directory.path());
+                     }});
     if (startUp.run() == StartUp::Result::EndProcess)
         return m_ended ? m_exitCode : 1;
     if (m_ended)
@@ -208,10 +220,7 @@ void PlayerApp::applyDatabaseLook(DatabaseId db)
 {
     const QString nickname = m_settings.nickname(db).trimmed();
     const QString file = DatabaseFiles::fileName(db);
-    m_window->setDatabaseCaption(nickname.isEmpty() ? file
-                                                    : QStringLiteral("%1  \u00b7  %2").arg(nickname, file));
+    m_window->setDatabaseCaption(nickname.isEmpty() ? file : QStringLiteral("%1  \u00b7  %2").arg(nickname, file));
 }
 
-void PlayerApp::remindReverb()
-{
-}
+void PlayerApp::remindReverb() {}

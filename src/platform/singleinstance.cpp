@@ -11,7 +11,8 @@ SingleInstance::SingleInstance(const QString& programDir)
     if (canonical.isEmpty())
         canonical = QDir::cleanPath(QFileInfo(programDir).absoluteFilePath());
     const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    m_lockPath = QDir(QDir::tempPath()).filePath(QStringLiteral("quorva-player-%1.lock").arg(QString::fromLatin1(hash)));
+    m_lockPath =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("quorva-player-%1.lock").arg(QString::fromLatin1(hash)));
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -16,8 +16,8 @@ int index(DatabaseId db)
 
 } // namespace
 
-Chooser::Chooser(Session& session, Shell& shell, Prompts& prompts, const RunningLog& runningLog,
-                 DatabaseOpener& opener, std::function<Inputs()> readInputs, QObject* parent)
+Chooser::Chooser(Session& session, Shell& shell, Prompts& prompts, const RunningLog& runningLog, DatabaseOpener& opener,
+                 std::function<Inputs()> readInputs, QObject* parent)
     : QObject(parent)
     , m_session(session)
     , m_shell(shell)

@@ -14,8 +14,7 @@
 namespace {
 
 // One shutdown step: a failure is ignored so that the steps after it still run.
-template <typename Step>
-void step(Step&& run)
+template <typename Step> void step(Step&& run)
 {
     try {
         run();

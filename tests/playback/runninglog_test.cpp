@@ -17,8 +17,9 @@ TEST(RunningLog, HeaderThenEntriesReadBack)
     ASSERT_TRUE(log.appendProgrammer(QStringLiteral("Tom & Jerry")));
     ASSERT_TRUE(log.append(QString::fromUtf8("Zemer Atik \u00e9")));
 
-    EXPECT_EQ(dir.readBytes(QStringLiteral("temp.txt")),
-              QByteArray("Ann\r\nisraeli\r\n7:32:10 PM\r\nHora Medura\r\nProgrammer: Tom & Jerry\r\nZemer Atik \xe9\r\n"));
+    EXPECT_EQ(
+        dir.readBytes(QStringLiteral("temp.txt")),
+        QByteArray("Ann\r\nisraeli\r\n7:32:10 PM\r\nHora Medura\r\nProgrammer: Tom & Jerry\r\nZemer Atik \xe9\r\n"));
     const RunningLog::Contents c = log.read();
     EXPECT_EQ(c.programmer, QStringLiteral("Ann"));
     EXPECT_EQ(c.databaseWord, QStringLiteral("israeli"));
@@ -77,9 +78,9 @@ TEST(PlayedEarlier, SkipsRepeatsShowMessagesAndBlanksButListsProgrammerChanges)
     EXPECT_TRUE(list.add(QStringLiteral("Hora"))) << "a repeat with another dance between is listed";
     EXPECT_TRUE(list.addProgrammerChange(QStringLiteral("Programmer: Bo")));
     EXPECT_TRUE(list.addProgrammerChange(QStringLiteral("Programmer: Bo")));
-    EXPECT_EQ(list.entries(), (QStringList{programmer, QStringLiteral("Hora"), QStringLiteral("Misirlou"),
-                                           QStringLiteral("Hora"), QStringLiteral("Programmer: Bo"),
-                                           QStringLiteral("Programmer: Bo")}));
+    EXPECT_EQ(list.entries(),
+              (QStringList{programmer, QStringLiteral("Hora"), QStringLiteral("Misirlou"), QStringLiteral("Hora"),
+                           QStringLiteral("Programmer: Bo"), QStringLiteral("Programmer: Bo")}));
     EXPECT_EQ(changes, 6);
 
     for (int i = list.count(); i < PlayedEarlier::MaxEntries; ++i)

@@ -47,7 +47,9 @@ protected:
     RunningLog runningLog{dir.path()};
     RecordingOpener opener{session};
     Chooser::Inputs inputs;
-    Chooser chooser{session, shell, prompts, runningLog, opener, [this] { return inputs; }};
+    Chooser chooser{session, shell, prompts, runningLog, opener, [this] {
+                        return inputs;
+                    }};
 };
 
 TEST_F(ChooserTest, ButtonsShowUsedSlotsWithGuestFirst)
@@ -88,12 +90,22 @@ TEST_F(ChooserTest, NicknamesDecideWhetherTheDatabaseIsAsked)
     };
     const Case cases[] = {
         {"only Database 1 named", QStringLiteral("Folk"), QString(), false, {DatabaseId::International}, false, false},
-        {"only Database 2 named", QStringLiteral(" "), QStringLiteral("Isr"), false, {DatabaseId::Israeli}, false,
+        {"only Database 2 named",
+         QStringLiteral(" "),
+         QStringLiteral("Isr"),
+         false,
+         {DatabaseId::Israeli},
+         false,
          false},
         {"neither named", QString(), QString(), false, {DatabaseId::International}, false, true},
         {"both named, not chosen yet", QStringLiteral("Folk"), QStringLiteral("Isr"), true, {}, true, false},
-        {"both named, word known", QStringLiteral("Folk"), QStringLiteral("Isr"), false, {DatabaseId::International},
-         true, false},
+        {"both named, word known",
+         QStringLiteral("Folk"),
+         QStringLiteral("Isr"),
+         false,
+         {DatabaseId::International},
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +115,9 @@ TEST_F(ChooserTest, NicknamesDecideWhetherTheDatabaseIsAsked)
         Chooser::Inputs in;
         in.programmerNames = {QStringLiteral("Ann")};
         in.nicknames = {c.first, c.second};
-        Chooser ch{s, sh, prompts, runningLog, op, [&in] { return in; }};
+        Chooser ch{s, sh, prompts, runningLog, op, [&in] {
+                       return in;
+                   }};
         ch.prepare();
         ch.setNotYetChosen(c.notYetChosen);
         ch.showForStartUp();
@@ -232,7 +246,9 @@ TEST_F(ChooserTest, ClosingAtStartUpAsksWhenTraditionalPopupsAreOn)
     Session s;
     RecordingShell sh;
     RecordingOpener op{s};
-    Chooser quiet{s, sh, prompts, runningLog, op, [this] { return inputs; }};
+    Chooser quiet{s, sh, prompts, runningLog, op, [this] {
+                      return inputs;
+                  }};
     quiet.prepare();
     quiet.showForStartUp();
     const auto asked = prompts.shown().size();

@@ -18,7 +18,6 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {
@@ -54,7 +53,11 @@ public:
 // Replays as the sequencer's Next step does: logs the name again.
 class RecordingReplay final : public ResumeStep {
 public:
-    RecordingReplay(Session& session, const RunningLog& log) : m_session(session), m_log(log) {}
+    RecordingReplay(Session& session, const RunningLog& log)
+        : m_session(session)
+        , m_log(log)
+    {
+    }
     void replayPlayed(const QString& name) override
     {
         replayed.append(name);
@@ -91,7 +94,9 @@ protected:
                              out = fileSettings;
                              return outcomes.isEmpty() ? StartUp::SettingsOutcome::Read : outcomes.takeFirst();
                          },
-                         [this] { return audioProblem; }});
+                         [this] {
+                             return audioProblem;
+                         }});
         return startUp.run();
     }
 
@@ -107,10 +112,10 @@ protected:
     RunningLog runningLog{dir.path()};
     RecordingOpener opener{session};
     Chooser chooser{session, shell, prompts, runningLog, opener, [this] {
-                        return Chooser::Inputs{settings.programmers(),
-                                               {settings.nickname(DatabaseId::International),
-                                                settings.nickname(DatabaseId::Israeli)},
-                                               settings.doTradPopups};
+                        return Chooser::Inputs{
+                            settings.programmers(),
+                            {settings.nickname(DatabaseId::International), settings.nickname(DatabaseId::Israeli)},
+                            settings.doTradPopups};
                     }};
     RecordingReplay replay{session, runningLog};
     QuietEngine engine;
@@ -165,7 +170,9 @@ TEST_F(StartUpTest, ChecksThatStopTheProgramTouchNoSettings)
                        ++settingsReads;
                        return StartUp::SettingsOutcome::Read;
                    },
-                   [] { return QStringLiteral("SOUNDTOUCH not found\r\n..."); }});
+                   [] {
+                       return QStringLiteral("SOUNDTOUCH not found\r\n...");
+                   }});
     EXPECT_EQ(audio.run(), StartUp::Result::EndProcess);
     EXPECT_EQ(prompts.last().text, QStringLiteral("SOUNDTOUCH not found\r\n..."));
     EXPECT_EQ(settingsReads, 0);
@@ -183,8 +190,19 @@ TEST_F(StartUpTest, SettingsRecoveryRestartsOnceOrFallsBackToBuiltInValues)
     RecordingOpener op{s};
     TempProgramDir d;
     SingleInstance inst(d.path());
-    Chooser ch{s, sh, prompts, runningLog, op, [] { return Chooser::Inputs{}; }};
-    StartUp builtIn({s, settings, sh, prompts, notices, inst, ch, runningLog, replay, engine,
+    Chooser ch{s, sh, prompts, runningLog, op, [] {
+                   return Chooser::Inputs{};
+               }};
+    StartUp builtIn({s,
+                     settings,
+                     sh,
+                     prompts,
+                     notices,
+                     inst,
+                     ch,
+                     runningLog,
+                     replay,
+                     engine,
                      [](Settings& out) {
                          out = Settings::builtInValues();
                          return StartUp::SettingsOutcome::BuiltInValues;
@@ -270,7 +288,9 @@ protected:
                                  throw std::runtime_error("disk full");
                              return true;
                          },
-                         [this] { ++settingsUpdates; }});
+                         [this] {
+                             ++settingsUpdates;
+                         }});
     }
     void writeRecoveryFiles()
     {
@@ -352,7 +372,7 @@ TEST_F(ShutdownTest, QuestionsCanKeepTheProgramOpen)
     EXPECT_EQ(shell.callsStartingWith(QStringLiteral("showPlaylistEditor")).size(), 1);
     EXPECT_EQ(shell.endCode, -1);
 
-    prompts.answerNo(); // no need to save the playlist
+    prompts.answerNo();  // no need to save the playlist
     prompts.answerYes(); // sure to exit
     EXPECT_TRUE(shutdown.exitRequested());
     EXPECT_EQ(shell.endCode, 0);

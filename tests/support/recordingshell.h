@@ -47,7 +47,10 @@ public:
 // Opens a database by filling the table with the given names.
 class RecordingOpener : public DatabaseOpener {
 public:
-    explicit RecordingOpener(class Session& session) : m_session(session) {}
+    explicit RecordingOpener(class Session& session)
+        : m_session(session)
+    {
+    }
     bool open(DatabaseId db) override;
     void saveSetupSettings() override { ++setupSaves; }
 
