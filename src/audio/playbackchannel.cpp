@@ -26,6 +26,7 @@ PlaybackChannel::PlaybackChannel(std::unique_ptr<AudioSource> source, qint64 len
     m_stretcher->setSampleRate(AudioSource::SampleRate);
     m_stretcher->setChannels(AudioSource::Channels);
     prewarmStretcher();
+    m_tone.prepare(AudioSource::SampleRate, AudioSource::Channels);
     m_decoder = std::thread([this] { decodeLoop(); });
 }
 
@@ -158,13 +159,12 @@ void PlaybackChannel::setVolume(float linear)
 
 void PlaybackChannel::setBandGainDb(int band, float dB)
 {
-    if (band >= 0 && band < 3)
-        m_bandGainDb[band].store(dB, std::memory_order_relaxed);
+    m_tone.setBandGainDb(band, dB);
 }
 
 void PlaybackChannel::setReverbWet(float wet)
 {
-    m_reverbWet.store(wet, std::memory_order_relaxed);
+    m_tone.setReverbWet(wet);
 }
 
 // --- device callback -------------------------------------------------------
@@ -177,6 +177,7 @@ void PlaybackChannel::applySeekIfRequested() noexcept
         m_blockOffset = 0;
         m_inputEnded = false;
         m_stretcher->clear();
+        m_tone.reset();
         m_expectedOutput = 0;
         m_emitted = 0;
         m_bypass = m_tempoRatio.load(std::memory_order_relaxed) == 1.0;
@@ -314,6 +315,8 @@ void PlaybackChannel::render(float* out, int frames) noexcept
     if (done < frames)
         std::memset(out + static_cast<qint64>(done) * FrameRing::Channels, 0,
                     static_cast<size_t>(frames - done) * FrameRing::Channels * sizeof(float));
+
+    m_tone.process(out, done);
 
     // Volume, ramped across the callback so that a change does not click.
     const float target = m_volume.load(std::memory_order_relaxed);

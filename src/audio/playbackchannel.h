@@ -2,6 +2,7 @@
 
 #include "audio/audiosource.h"
 #include "audio/framering.h"
+#include "audio/tonestage.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -85,8 +86,6 @@ private:
     std::atomic<quint32> m_seekGeneration{0};
     std::atomic<double> m_tempoRatio{1.0};
     std::atomic<float> m_volume{1.0f};
-    std::atomic<float> m_bandGainDb[3] = {0.0f, 0.0f, 0.0f};
-    std::atomic<float> m_reverbWet{0.0f};
 
     // UI thread and decode thread.
     std::mutex m_mutex;
@@ -105,6 +104,5 @@ private:
     double m_expectedOutput = 0; // output frames owed for the input fed to the stretcher
     qint64 m_emitted = 0;        // output frames taken from the stretcher
     float m_appliedVolume = 1.0f;
-    float m_appliedBandGainDb[3] = {0.0f, 0.0f, 0.0f};
-    float m_appliedReverbWet = 0.0f;
+    ToneStage m_tone; // its setters are safe from the UI thread
 };

@@ -177,6 +177,56 @@ TEST_F(PlayerEngineTest, LoadTakesTheVolumeSliderAndNormalTempo)
     EXPECT_NEAR(AudioFixtures::rms(out, 2, 0, 2048), 0.5 * 0.5 / std::sqrt(2.0), 0.005);
 }
 
+TEST_F(PlayerEngineTest, EachBandAddsTenDecibelsAtItsCentreAtSliderZero)
+{
+    struct Case {
+        int band;
+        double hz;
+    };
+    for (const Case c : {Case{0, 350.0}, Case{1, 1000.0}, Case{2, 5000.0}}) {
+        const QString file = path(QString("band%1.wav").arg(c.band));
+        ASSERT_TRUE(AudioFixtures::writeBuffer(file, AudioFixtures::sine(c.hz, 2.0, Rate, 2, 0.1f)));
+        rig.host.tone[0] = rig.host.tone[1] = rig.host.tone[2] = 10;
+        rig.engine->dance_name(file);
+        rig.engine->play();
+        rig.renderSeconds(0.2);
+        const double flat = AudioFixtures::toneAmplitude(rig.renderSeconds(0.5), c.hz);
+        rig.host.tone[c.band] = 0;
+        rig.engine->set_bass(0); // each re-applies its band from the host's slider; try them all
+        rig.engine->set_mid(0);
+        rig.engine->set_treb(0);
+        rig.renderSeconds(0.1);
+        const double boosted = AudioFixtures::toneAmplitude(rig.renderSeconds(0.5), c.hz);
+        EXPECT_NEAR(AudioFixtures::toDb(boosted / flat), 10.0, 0.5) << c.hz;
+        rig.host.tone[c.band] = 20;
+        rig.engine->UpdateFX(c.band);
+        rig.renderSeconds(0.1);
+        const double cut = AudioFixtures::toneAmplitude(rig.renderSeconds(0.5), c.hz);
+        EXPECT_NEAR(AudioFixtures::toDb(cut / flat), -10.0, 0.5) << c.hz;
+    }
+}
+
+TEST_F(PlayerEngineTest, ReverbIsOffAtTwentyAndLeavesATailAtZero)
+{
+    // A short burst, then silence: with reverb the silence after it is not silent.
+    std::vector<float> samples(size_t(3 * Rate * 2), 0.0f);
+    std::vector<float> burst = AudioFixtures::noise(0.1, 7);
+    std::copy(burst.begin(), burst.end(), samples.begin());
+    const QString file = path("burst.wav");
+    ASSERT_TRUE(AudioFixtures::writeBuffer(file, samples));
+    for (const int slider : {20, 0}) {
+        rig.host.tone[3] = slider; // read at load
+        rig.engine->dance_name(file);
+        rig.engine->play();
+        const std::vector<float> out = rig.renderSeconds(1.0);
+        const double tail = AudioFixtures::rms(out, 2, 0, Rate / 5, Rate / 2);
+        if (slider == 20)
+            EXPECT_EQ(tail, 0.0);
+        else
+            EXPECT_GT(tail, 0.01);
+    }
+}
+
 TEST_F(PlayerEngineTest, SeekByFractionLandsOnTheFrame)
 {
     const qint64 frames = 6 * Rate;
