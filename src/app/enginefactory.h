@@ -7,10 +7,17 @@
 class AudioEngine;
 class AudioHost;
 
-// Where the player gets its audio engine and the start-up check of the
-// engine's parts.
+// Where the player gets its audio engine: FFmpeg, SoundTouch and the tone
+// stage playing through SDL2.
 namespace EngineFactory {
-std::unique_ptr<AudioEngine> create(AudioHost& host);
-// The message start-up shows when a part of the engine is missing; empty when all work.
-QString check(const QString& programDir);
+
+struct Created {
+    std::unique_ptr<AudioEngine> engine; // null when a part is missing
+    QString problem;                     // the start-up message; empty when all parts work
+};
+
+// Checks the engine's parts and, when they work, builds the engine with its
+// output device open. `programDir` is named in the message.
+Created create(AudioHost& host, const QString& programDir);
+
 } // namespace EngineFactory

@@ -48,7 +48,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QuorvaPlayer"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QuorvaPlayer"));
 
     const ProgramDirectory dir = ProgramDirectory::resolve(homeOption(app), QCoreApplication::applicationDirPath());
     createDemoIfNeeded(dir);

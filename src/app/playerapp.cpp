@@ -10,6 +10,7 @@
 #include "settings/settingsfile.h"
 #include "settings/startup.h"
 #include "ui/mainwindow.h"
+#include "ui/playback/tonecontrolwindow.h"
 #include "ui/settings/chooserwindow.h"
 #include "ui/settings/startingupwindow.h"
 
@@ -27,23 +28,24 @@ public:
     void removeRow(int) override {}
 };
 
-// The values the engine reads from the player: the tone sliders, the volume
-// and tempo sliders and the progress marker, at their resting positions until
-// the player panel owns them.
+// The values the engine reads from the player: the tone sliders, and the
+// volume and tempo sliders and progress marker at their resting positions
+// until the player panel owns them.
 class PanelValues final : public AudioHost {
 public:
-    int toneSlider(int band) const override { return band == 3 ? 20 : 10; }
+    explicit PanelValues(const ToneControl& tone)
+        : m_tone(tone)
+    {
+    }
+    int toneSlider(int band) const override { return m_tone.value(band); }
     int volumeSlider() const override { return 0; }
     int tempoSlider() const override { return 0; }
     int progressMarker() const override { return 0; }
     QString lastStartedPath() const override { return {}; }
-};
 
-PanelValues& panelValues()
-{
-    static PanelValues values;
-    return values;
-}
+private:
+    const ToneControl& m_tone;
+};
 
 } // namespace
 
@@ -51,7 +53,9 @@ PlayerApp::PlayerApp(ProgramDirectory directory, QObject* parent)
     : QObject(parent)
     , m_directory(std::move(directory))
 {
-    m_engine = EngineFactory::create(panelValues());
+    m_host = std::make_unique<PanelValues>(m_tone);
+    // Each slider is heard at once: the engine re-reads its band.
+    connect(&m_tone, &ToneControl::valueChanged, this, [this](int band) { m_engine.UpdateFX(band); });
     m_opening = std::make_unique<DatabaseOpening>(DatabaseOpening::Services{
         m_directory.path(), m_session, m_settings, *this, m_prompts, m_notices, m_clock, [this] {
             SettingsFile(m_directory, m_prompts).saveFromSetup(m_settings);
@@ -59,7 +63,7 @@ PlayerApp::PlayerApp(ProgramDirectory directory, QObject* parent)
     m_chooser = std::make_unique<Chooser>(m_session, *this, m_prompts, m_runningLog, *m_opening,
                                           [this] { return chooserInputs(); });
     m_shutdown = std::make_unique<Shutdown>(Shutdown::Services{
-        m_session, *this, m_prompts, *m_engine, m_directory.path(), [this] { return m_settings.doTradPopups; },
+        m_session, *this, m_prompts, m_engine, m_directory.path(), [this] { return m_settings.doTradPopups; },
         [this] { return m_opening->writeOpenDatabase(); },
         [this] {
             SettingsFile(m_directory, m_prompts).updateAtRunTime(m_settings, m_settingsFileExisted);
@@ -101,6 +105,12 @@ void PlayerApp::buildWindows()
     commands.changeDatabase = [this] {
         m_chooser->changeDatabase();
     };
+    commands.toneControl = [this] {
+        m_tone.refillButtons();
+        m_toneWindow->show();
+        m_toneWindow->raise();
+        m_toneWindow->activateWindow();
+    };
     commands.exitRequested = [this] {
         return m_shutdown->exitRequested();
     };
@@ -112,6 +122,7 @@ void PlayerApp::buildWindows()
     connect(&m_session, &Session::dancesReset, m_window.get(), &MainWindow::refreshDances);
     m_chooserWindow = std::make_unique<ChooserWindow>(*m_chooser);
     m_startingUp = std::make_unique<StartingUpWindow>();
+    m_toneWindow = std::make_unique<ToneControlWindow>(m_tone, m_window.get());
     m_prompts.setParentWidget(m_window.get());
 }
 
@@ -144,9 +155,9 @@ int PlayerApp::exec()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     StartUp startUp({m_session, m_settings, *this, m_prompts, m_notices, m_instance, *m_chooser, m_runningLog, m_replay,
-                     *m_engine, [this](Settings& settings) { return readSettings(settings); },
+                     m_engine, [this](Settings& settings) { return readSettings(settings); },
                      [this] {
-                         return EngineFactory::check(m_directory.path());
+                         return startEngine();
                      }});
     if (startUp.run() == StartUp::Result::EndProcess)
         return m_ended ? m_exitCode : 1;
@@ -223,4 +234,30 @@ void PlayerApp::applyDatabaseLook(DatabaseId db)
     m_window->setDatabaseCaption(nickname.isEmpty() ? file : QStringLiteral("%1  \u00b7  %2").arg(nickname, file));
 }
 
-void PlayerApp::remindReverb() {}
+QString PlayerApp::startEngine()
+{
+    if (m_engine.engine())
+        return {};
+    EngineFactory::Created created = EngineFactory::create(*m_host, m_directory.path());
+    if (created.engine)
+        m_engine.put(std::move(created.engine));
+    return created.problem;
+}
+
+void PlayerApp::remindReverb()
+{
+    m_tone.showReverbReminderOnce(m_notices);
+}
+
+void PlayerApp::prepareMainWindow()
+{
+    // The hall's usual sound: the first preset, every start. Loaded before a
+    // resumed evening opens its database, so the reverb reminder sees it.
+    m_tone.loadFirstPreset();
+}
+
+void PlayerApp::finishStartUp()
+{
+    for (int band = 0; band < ToneControl::BandCount; ++band)
+        m_engine.UpdateFX(band);
+}

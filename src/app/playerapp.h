@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/engineslot.h"
 #include "platform/clock.h"
 #include "platform/notices.h"
 #include "platform/programdirectory.h"
@@ -7,6 +8,7 @@
 #include "platform/timers.h"
 #include "playback/markasplayed.h"
 #include "playback/runninglog.h"
+#include "playback/tonecontrol.h"
 #include "session/session.h"
 #include "settings/chooser.h"
 #include "settings/databaseopening.h"
@@ -21,10 +23,11 @@
 
 #include <memory>
 
-class AudioEngine;
+class AudioHost;
 class ChooserWindow;
 class MainWindow;
 class StartingUpWindow;
+class ToneControlWindow;
 
 // The running player: builds the services once, hands them to the logic and
 // the windows, and is the shell through which the logic shows things.
@@ -50,11 +53,14 @@ public:
     void endProcess(int code) override;
     void applyDatabaseLook(DatabaseId db) override;
     void remindReverb() override;
+    void prepareMainWindow() override;
+    void finishStartUp() override;
 
 private:
     void buildWindows();
     StartUp::SettingsOutcome readSettings(Settings& settings);
     Chooser::Inputs chooserInputs() const;
+    QString startEngine();
 
     ProgramDirectory m_directory;
     SystemClock m_clock;
@@ -68,13 +74,16 @@ private:
     SingleInstance m_instance{m_directory.path()};
     RunningLog m_runningLog{m_directory.path()};
     MarkAsPlayed m_replay{m_session, m_runningLog, m_clock};
-    std::unique_ptr<AudioEngine> m_engine;
+    ToneControl m_tone{m_directory.path(), m_prompts};
+    std::unique_ptr<AudioHost> m_host;
+    EngineSlot m_engine;
     std::unique_ptr<DatabaseOpening> m_opening;
     std::unique_ptr<Chooser> m_chooser;
     std::unique_ptr<Shutdown> m_shutdown;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<ChooserWindow> m_chooserWindow;
     std::unique_ptr<StartingUpWindow> m_startingUp;
+    std::unique_ptr<ToneControlWindow> m_toneWindow;
     bool m_ended = false;
     int m_exitCode = 0;
     int m_busyDepth = 0;

@@ -240,6 +240,8 @@ void MainWindow::buildMenus()
                                 Qt::CTRL | Qt::Key_P);
     m_changeDatabase =
         option(QStringLiteral("Change Database"), m_commands.changeDatabase, "changeDatabase", Qt::CTRL | Qt::Key_D);
+    options->addSeparator();
+    m_toneControl = option(QStringLiteral("Tone Control"), m_commands.toneControl, "toneControl", Qt::CTRL | Qt::Key_T);
 
     m_help = new HelpWindow(this);
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));

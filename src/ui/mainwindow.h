@@ -27,6 +27,7 @@ public:
         std::function<void()> readDatabaseAndIniFromBackup;
         std::function<void()> changeProgrammer;
         std::function<void()> changeDatabase;
+        std::function<void()> toneControl;
         // "Exit" and the close box; each returns false to stay open.
         std::function<bool()> exitRequested;
         std::function<bool()> closeRequested;
@@ -50,6 +51,7 @@ public:
     QAction* changeProgrammerAction() const { return m_changeProgrammer; }
     QAction* changeDatabaseAction() const { return m_changeDatabase; }
     QAction* quickHelpAction() const { return m_quickHelp; }
+    QAction* toneControlAction() const { return m_toneControl; }
     QLabel* programmerLabel() const { return m_programmerLabel; }
     HelpWindow* helpWindow() const { return m_help; }
 
@@ -82,6 +84,7 @@ private:
     QAction* m_changeProgrammer = nullptr;
     QAction* m_changeDatabase = nullptr;
     QAction* m_quickHelp = nullptr;
+    QAction* m_toneControl = nullptr;
     QLabel* m_programmerLabel = nullptr;
     HelpWindow* m_help = nullptr;
     bool m_closing = false;

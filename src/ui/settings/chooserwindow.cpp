@@ -42,6 +42,12 @@ ChooserWindow::ChooserWindow(Chooser& chooser, QWidget* parent)
     m_heading->setObjectName(QStringLiteral("chooserHeading"));
     m_heading->setAlignment(Qt::AlignCenter);
     m_heading->setFont(sized(font(), 16, true));
+    m_heading->setAutoFillBackground(true);
+    m_heading->setMargin(14);
+    QPalette band = m_heading->palette();
+    band.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x5f));
+    band.setColor(QPalette::WindowText, QColor(0xf4, 0xf1, 0xe8));
+    m_heading->setPalette(band);
 
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
@@ -50,15 +56,10 @@ ChooserWindow::ChooserWindow(Chooser& chooser, QWidget* parent)
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("programmer%1").arg(slot + 1));
         button->setFont(buttonFont);
-        button->setMinimumSize(170, 52);
+        button->setFixedSize(180, 52);
         button->setAutoDefault(false);
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(button, &QPushButton::clicked, this, [this, slot] { m_chooser.programmerChosen(slot); });
         grid->addWidget(button, slot / 4, slot % 4);
-        // A hidden button keeps its place, so the others do not jump around.
-        QSizePolicy policy = button->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        button->setSizePolicy(policy);
         m_programmers[static_cast<std::size_t>(slot)] = button;
     }
 
@@ -78,13 +79,22 @@ ChooserWindow::ChooserWindow(Chooser& chooser, QWidget* parent)
         m_databases[static_cast<std::size_t>(i)] = button;
     }
 
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(28, 10, 28, 26);
+    body->setSpacing(18);
+    body->addStretch(1);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addLayout(grid);
+    centred->addStretch(1);
+    body->addLayout(centred);
+    body->addLayout(databases);
+    body->addStretch(1);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(28, 22, 28, 26);
-    layout->setSpacing(18);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_heading);
-    layout->addLayout(grid);
-    layout->addLayout(databases);
-    layout->addStretch(1);
+    layout->addLayout(body, 1);
 
     connect(&m_chooser, &Chooser::changed, this, &ChooserWindow::refresh);
     refresh();
