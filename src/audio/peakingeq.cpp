@@ -102,6 +102,36 @@ void PeakingEq::process(float* interleaved, int frames) noexcept
     }
 
     const Coefficients c = m_coefficients;
+    if (channels == 2) {
+        // Both sides in one pass: two independent recursions keep the CPU's
+        // pipelines busy where one would wait on its own previous result.
+        History l = m_history[0];
+        History r = m_history[1];
+        for (int i = 0; i < frames; ++i) {
+            float* frame = interleaved + 2 * i;
+            const double xl = frame[0];
+            const double xr = frame[1];
+            const double yl = c.b0 * xl + c.b1 * l.x1 + c.b2 * l.x2 - c.a1 * l.y1 - c.a2 * l.y2;
+            const double yr = c.b0 * xr + c.b1 * r.x1 + c.b2 * r.x2 - c.a1 * r.y1 - c.a2 * r.y2;
+            l.x2 = l.x1;
+            l.x1 = xl;
+            l.y2 = l.y1;
+            l.y1 = yl;
+            r.x2 = r.x1;
+            r.x1 = xr;
+            r.y2 = r.y1;
+            r.y1 = yr;
+            frame[0] = static_cast<float>(yl);
+            frame[1] = static_cast<float>(yr);
+        }
+        for (History* h : {&l, &r}) {
+            h->y1 = flushTiny(h->y1);
+            h->y2 = flushTiny(h->y2);
+        }
+        m_history[0] = l;
+        m_history[1] = r;
+        return;
+    }
     for (int ch = 0; ch < channels; ++ch) {
         History h = m_history[size_t(ch)];
         float* sample = interleaved + ch;

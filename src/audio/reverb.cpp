@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 static_assert(std::atomic<float>::is_always_lock_free, "the device callback reads the mix without locks");
 
@@ -34,33 +35,114 @@ inline float flushTiny(float v) noexcept
 
 } // namespace
 
-float Reverb::Comb::process(float input, float feedback, float damp1, float damp2) noexcept
+// The two hot loops work on 4 samples at once with the compiler's portable
+// vector types (SSE on x86-64, NEON on ARM); a delay line, the chunk's input
+// and its sum never overlap.
+using Float4 = float __attribute__((vector_size(16)));
+
+namespace {
+
+inline Float4 load4(const float* p) noexcept
 {
-    const float output = buffer[index];
-    store = flushTiny(output * damp2 + store * damp1);
-    buffer[index] = input + store * feedback;
-    if (++index >= size)
-        index = 0;
-    return output;
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
-float Reverb::Allpass::process(float input) noexcept
+inline void store4(float* p, Float4 v) noexcept
 {
-    const float delayed = flushTiny(buffer[index]);
-    buffer[index] = input + delayed * AllpassFeedback;
-    if (++index >= size)
-        index = 0;
-    return delayed - input;
+    std::memcpy(p, &v, sizeof v);
 }
 
-float Reverb::Side::process(float input, float feedback, float damp1, float damp2) noexcept
+inline Float4 flushTiny4(Float4 v) noexcept
 {
-    float out = 0.0f;
+    const Float4 zero = {};
+    const Float4 tiny = zero + 1e-20f;
+    const Float4 magnitude = v < zero ? -v : v;
+    return magnitude < tiny ? zero : v;
+}
+
+void combUndamped(float* line, const float* in, float* acc, int n) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Float4 out = load4(line + i);
+        store4(line + i, flushTiny4(load4(in + i) + out * Feedback));
+        store4(acc + i, load4(acc + i) + out);
+    }
+    for (; i < n; ++i) {
+        const float out = line[i];
+        line[i] = flushTiny(in[i] + out * Feedback);
+        acc[i] += out;
+    }
+}
+
+void allpassRun(float* line, float* s, int n) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Float4 delayed = load4(line + i);
+        const Float4 x = load4(s + i);
+        store4(line + i, flushTiny4(x + delayed * AllpassFeedback));
+        store4(s + i, delayed - x);
+    }
+    for (; i < n; ++i) {
+        const float delayed = line[i];
+        line[i] = flushTiny(s[i] + delayed * AllpassFeedback);
+        s[i] = delayed - s[i];
+    }
+}
+
+} // namespace
+
+void Reverb::Comb::run(const float* input, float* sum, int count) noexcept
+{
+    int done = 0;
+    while (done < count) {
+        const int n = std::min(count - done, size - index);
+        float* line = buffer + index;
+        if constexpr (Damp1 == 0.0f) {
+            // Undamped: the lowpass passes the delayed sample straight back.
+            combUndamped(line, input + done, sum + done, n);
+        } else {
+            const float* in = input + done;
+            float* acc = sum + done;
+            float s = store;
+            for (int i = 0; i < n; ++i) {
+                const float out = line[i];
+                s = flushTiny(out * Damp2 + s * Damp1);
+                line[i] = in[i] + s * Feedback;
+                acc[i] += out;
+            }
+            store = s;
+        }
+        index += n;
+        if (index == size)
+            index = 0;
+        done += n;
+    }
+}
+
+void Reverb::Allpass::run(float* samples, int count) noexcept
+{
+    int done = 0;
+    while (done < count) {
+        const int n = std::min(count - done, size - index);
+        allpassRun(buffer + index, samples + done, n);
+        index += n;
+        if (index == size)
+            index = 0;
+        done += n;
+    }
+}
+
+void Reverb::Side::run(const float* input, float* output, int count) noexcept
+{
+    std::fill(output, output + count, 0.0f);
     for (Comb& comb : combs)
-        out += comb.process(input, feedback, damp1, damp2);
+        comb.run(input, output, count);
     for (Allpass& allpass : allpasses)
-        out = allpass.process(out);
-    return out;
+        allpass.run(output, count);
 }
 
 void Reverb::prepare(double sampleRate, int channels)
@@ -128,25 +210,36 @@ void Reverb::process(float* interleaved, int frames) noexcept
     // The mix glides to its new value across the block, so a slider move does not click.
     const float step = (target - m_wet) / float(frames);
     float wet = m_wet;
+    for (int done = 0; done < frames; done += ChunkFrames)
+        processChunk(interleaved + done * m_channels, std::min(ChunkFrames, frames - done), wet, step);
+    m_wet = target; // exact, whatever the rounding of the glide
+}
+
+void Reverb::processChunk(float* interleaved, int frames, float& wet, float step) noexcept
+{
     const int channels = m_channels;
+    if (channels == 1) {
+        for (int i = 0; i < frames; ++i)
+            m_input[size_t(i)] = 2.0f * interleaved[i] * InputGain;
+        m_sides[0].run(m_input.data(), m_left.data(), frames);
+        for (int i = 0; i < frames; ++i) {
+            wet += step;
+            interleaved[i] = m_left[size_t(i)] * wet * (Wet1Share + Wet2Share) + interleaved[i] * DryMix;
+        }
+        return;
+    }
+    for (int i = 0; i < frames; ++i)
+        m_input[size_t(i)] = (interleaved[i * channels] + interleaved[i * channels + 1]) * InputGain;
+    m_sides[0].run(m_input.data(), m_left.data(), frames);
+    m_sides[1].run(m_input.data(), m_right.data(), frames);
     for (int i = 0; i < frames; ++i) {
         wet += step;
-        float* frame = interleaved + i * channels;
-        if (channels == 1) {
-            const float in = frame[0];
-            const float out = m_sides[0].process(2.0f * in * InputGain, Feedback, Damp1, Damp2);
-            frame[0] = out * wet * (Wet1Share + Wet2Share) + in * DryMix;
-            continue;
-        }
-        const float left = frame[0];
-        const float right = frame[1];
-        const float input = (left + right) * InputGain;
-        const float outLeft = m_sides[0].process(input, Feedback, Damp1, Damp2);
-        const float outRight = m_sides[1].process(input, Feedback, Damp1, Damp2);
         const float wet1 = wet * Wet1Share;
         const float wet2 = wet * Wet2Share;
-        frame[0] = outLeft * wet1 + outRight * wet2 + left * DryMix;
-        frame[1] = outRight * wet1 + outLeft * wet2 + right * DryMix;
+        const float outLeft = m_left[size_t(i)];
+        const float outRight = m_right[size_t(i)];
+        float* frame = interleaved + i * channels;
+        frame[0] = outLeft * wet1 + outRight * wet2 + frame[0] * DryMix;
+        frame[1] = outRight * wet1 + outLeft * wet2 + frame[1] * DryMix;
     }
-    m_wet = target; // exact, whatever the rounding of the glide
 }

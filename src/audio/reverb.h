@@ -40,6 +40,9 @@ public:
 private:
     static constexpr int CombCount = 8;
     static constexpr int AllpassCount = 4;
+    // Blocks are worked through in chunks of this many frames, each delay line
+    // at a time, which keeps the inner loops short, branch-free and vectorisable.
+    static constexpr int ChunkFrames = 256;
     struct DelayLine {
         float* buffer = nullptr;
         int size = 0;
@@ -47,21 +50,28 @@ private:
     };
     struct Comb : DelayLine {
         float store = 0.0f; // the feedback lowpass's memory
-        float process(float input, float feedback, float damp1, float damp2) noexcept;
+        // Adds this comb's output for `count` input samples to `sum`.
+        void run(const float* input, float* sum, int count) noexcept;
     };
     struct Allpass : DelayLine {
-        float process(float input) noexcept;
+        void run(float* samples, int count) noexcept; // in place
     };
     struct Side {
         std::array<Comb, CombCount> combs;
         std::array<Allpass, AllpassCount> allpasses;
-        float process(float input, float feedback, float damp1, float damp2) noexcept;
+        void run(const float* input, float* output, int count) noexcept;
     };
+
+    // One chunk; `wet` is the mix of the previous frame and glides by `step` a frame.
+    void processChunk(float* interleaved, int frames, float& wet, float step) noexcept;
 
     std::atomic<float> m_wetTarget{0.0f};
     int m_channels = 0;
     std::vector<float> m_memory; // every delay line, allocated once
     std::array<Side, 2> m_sides;
+    std::array<float, ChunkFrames> m_input{};
+    std::array<float, ChunkFrames> m_left{};
+    std::array<float, ChunkFrames> m_right{};
     // Owned by the processing thread: the mix reached at the end of the last block.
     float m_wet = 0.0f;
 };

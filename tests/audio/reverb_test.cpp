@@ -119,6 +119,26 @@ TEST(Reverb, DelaysFollowTheSampleRate)
     }
 }
 
+TEST(Reverb, BlockSizeDoesNotChangeTheResult)
+{
+    // The delay lines wrap around at different places inside blocks of any size.
+    const std::vector<float> input = AudioFixtures::tune(0.5);
+    const int frames = int(input.size() / 2);
+    auto run = [&input, frames](int blockFrames) {
+        Reverb reverb;
+        settle(reverb, 2.0f);
+        std::vector<float> out = input;
+        for (int start = 0; start < frames; start += blockFrames)
+            reverb.process(out.data() + start * 2, std::min(blockFrames, frames - start));
+        return out;
+    };
+    const std::vector<float> whole = run(frames);
+    for (int block : {1, 3, 255, 257, 1024}) {
+        SCOPED_TRACE(block);
+        EXPECT_EQ(run(block), whole);
+    }
+}
+
 TEST(Reverb, StaysStableOnLongLoudInputAndFallsSilentAfterIt)
 {
     Reverb reverb;
