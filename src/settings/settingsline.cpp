@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace SettingsLine {
 
@@ -12,9 +13,11 @@ namespace {
 // file uses the same code).
 constexpr char16_t QuoteCode = 15;
 
+// Blanks around items are skipped: the same characters that trimming an
+// unquoted item removes, so that an item always splits back to itself.
 bool isBlank(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    return c.isSpace();
 }
 
 // Rounds half to even, as the old runtime converted to whole numbers; nothing
@@ -30,22 +33,22 @@ std::optional<int> roundToInt(double value)
     return static_cast<int>(rounded);
 }
 
-// A whole plain number such as "-12", "3.5", ".95" or "+7"; nothing else.
+// A plain number such as "-12", "3.5", ".95", "+7" or "1e3"; nothing else.
 std::optional<double> plainNumber(QStringView text)
 {
-    char buffer[64];
-    if (text.isEmpty() || text.size() >= static_cast<qsizetype>(sizeof buffer))
+    if (text.isEmpty())
         return std::nullopt;
-    qsizetype n = 0;
+    std::string buffer;
+    buffer.reserve(static_cast<std::size_t>(text.size()));
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        // Digits, sign and point only: from_chars would also take "inf", "nan" and hex.
+        // Digits, sign, point and exponent only: from_chars would also take "inf", "nan" and hex.
         if (!((u >= u'0' && u <= u'9') || u == u'-' || u == u'+' || u == u'.' || u == u'e' || u == u'E'))
             return std::nullopt;
-        buffer[n++] = static_cast<char>(u);
+        buffer.push_back(static_cast<char>(u));
     }
-    const char* first = buffer;
-    const char* last = buffer + n;
+    const char* first = buffer.data();
+    const char* last = first + buffer.size();
     if (*first == '+')
         ++first;
     double value = 0;
@@ -91,8 +94,8 @@ std::optional<std::vector<Item>> split(QStringView line)
             qsizetype comma = line.indexOf(QLatin1Char(','), pos);
             if (comma < 0)
                 comma = size;
-            item.text = line.mid(pos, comma - pos).trimmed().toString();
-            item.token = item.text;
+            item.token = line.mid(pos, comma - pos).trimmed().toString();
+            item.text = unescape(item.token);
             pos = comma;
         }
         items.push_back(std::move(item));
@@ -157,7 +160,7 @@ double leadingNumber(QStringView text)
     if (number.endsWith(QLatin1Char('.')))
         number.chop(1);
     const std::optional<double> value = plainNumber(number);
-    return value ? *value : 0; // digit strings of 64 characters and more count as no number
+    return value ? *value : 0; // beyond the range of a double
 }
 
 int leadingInteger(QStringView text)

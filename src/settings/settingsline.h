@@ -13,12 +13,12 @@
 namespace SettingsLine {
 
 struct Item {
-    QString text;  // the value: without its quotes, blanks around an unquoted item removed
+    QString text;  // the value: without its quotes or outer blanks, code 15 turned back into a double quote
     QString token; // the item exactly as it stands in the line (quotes included, outer blanks not)
     bool quoted = false;
 };
 
-// Splits a line into its items. Blanks before an item are skipped; a quoted
+// Splits a line into its items. Blanks (white space) before an item are skipped; a quoted
 // item runs to the next double quote and may be followed only by blanks before
 // the comma; anything else runs to the next comma. An empty line is one empty
 // item. Returns nothing for an open quote or text after a closing quote.

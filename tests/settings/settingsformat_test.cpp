@@ -129,6 +129,16 @@ TEST(SettingsFormat, AcceptedVariantsOfAnItemLine)
          [](const Settings& s) {
              EXPECT_EQ(s.nickname(Db1), " ");
          }},
+        {3, "\t\"Israeli\" \t,\v\"Intl\"",
+         [](const Settings& s) {
+             EXPECT_EQ(s.nickname(Db1), "Intl");
+         }},
+        {3,
+         "Isr\x0f"
+         "aeli,x",
+         [](const Settings& s) {
+             EXPECT_EQ(s.nickname(Db2), "Isr\"aeli");
+         }},
         {32, "10.5,7.5",
          [](const Settings& s) {
              EXPECT_EQ(s.teaserPlaySeconds, 10);
@@ -466,6 +476,7 @@ TEST(SettingsLineItems, NumbersTakenFromTexts)
                                                                                  {"1e5", 1}}) {
         EXPECT_DOUBLE_EQ(SettingsLine::leadingNumber(QString::fromLatin1(text)), value) << text;
     }
+    EXPECT_DOUBLE_EQ(SettingsLine::leadingNumber(QString(70, QLatin1Char('9'))), 1e70);
     EXPECT_EQ(SettingsLine::leadingInteger(QStringLiteral("99999999999")), 2147483647);
     EXPECT_EQ(SettingsLine::leadingInteger(QStringLiteral("-99999999999")), -2147483647 - 1);
 }
