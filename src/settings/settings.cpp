@@ -41,7 +41,7 @@ Settings Settings::setupInitialValues()
             s.setStyleCaption(db, i, QStringLiteral("Style %1").arg(i + 1));
             s.setRepertoireCaption(db, i, QStringLiteral("Unused"));
         }
-        s.setShowCountryOfPlayingDance(db, true);
+        s.setShowCountry(db, true);
         s.setPauseText(db, QStringLiteral("5"));
     }
     s.versionMark = QString::fromLatin1(VersionMark);
@@ -124,14 +124,14 @@ void Settings::setRepertoireCaption(DatabaseId db, int i, const QString& caption
         repertoireCaptions[static_cast<std::size_t>(firstHalf1(db) * PerDatabase + i)] = caption;
 }
 
-bool Settings::showCountryOfPlayingDance(DatabaseId db) const
+bool Settings::showCountry(DatabaseId db) const
 {
-    return showCountry[static_cast<std::size_t>(firstHalf2(db))];
+    return showCountryItems[static_cast<std::size_t>(firstHalf2(db))];
 }
 
-void Settings::setShowCountryOfPlayingDance(DatabaseId db, bool on)
+void Settings::setShowCountry(DatabaseId db, bool on)
 {
-    showCountry[static_cast<std::size_t>(firstHalf2(db))] = on;
+    showCountryItems[static_cast<std::size_t>(firstHalf2(db))] = on;
 }
 
 QString Settings::pauseText(DatabaseId db) const
@@ -149,30 +149,30 @@ int Settings::pauseSeconds(DatabaseId db) const
     return std::max(0, SettingsLine::leadingInteger(pauseText(db)));
 }
 
-bool Settings::duplicateWarningOn(DatabaseId db) const
+bool Settings::duplicateWarning(DatabaseId db) const
 {
-    return duplicateWarning[static_cast<std::size_t>(firstHalf1(db))];
+    return duplicateWarningItems[static_cast<std::size_t>(firstHalf1(db))];
 }
 
 void Settings::setDuplicateWarning(DatabaseId db, bool on)
 {
-    duplicateWarning[static_cast<std::size_t>(firstHalf1(db))] = on;
+    duplicateWarningItems[static_cast<std::size_t>(firstHalf1(db))] = on;
 }
 
-int Settings::yearMinimum(DatabaseId db) const
+int Settings::yearMin(DatabaseId db) const
 {
-    return yearMin[static_cast<std::size_t>(firstHalf1(db))];
+    return yearMinItems[static_cast<std::size_t>(firstHalf1(db))];
 }
 
-int Settings::yearMaximum(DatabaseId db) const
+int Settings::yearMax(DatabaseId db) const
 {
-    return yearMax[static_cast<std::size_t>(firstHalf1(db))];
+    return yearMaxItems[static_cast<std::size_t>(firstHalf1(db))];
 }
 
 void Settings::setYearRange(DatabaseId db, int minimum, int maximum)
 {
-    yearMin[static_cast<std::size_t>(firstHalf1(db))] = minimum;
-    yearMax[static_cast<std::size_t>(firstHalf1(db))] = maximum;
+    yearMinItems[static_cast<std::size_t>(firstHalf1(db))] = minimum;
+    yearMaxItems[static_cast<std::size_t>(firstHalf1(db))] = maximum;
 }
 
 QString Settings::logFolder(DatabaseId db) const

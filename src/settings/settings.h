@@ -34,7 +34,7 @@ struct Settings {
     std::array<QString, Groups> styleCaptions;
     // Line 5: Database 2, then Database 1: the playing dance is shown with its
     // country (true) or its choreographer (false).
-    std::array<bool, 2> showCountry{};
+    std::array<bool, 2> showCountryItems{};
     // Line 6: the version mark, kept as read.
     QString versionMark;
     // Lines 7 and 8: initial folder for adding music files, Database 1 then 2.
@@ -48,7 +48,7 @@ struct Settings {
     // Lines 13 to 28: type captions, Database 2's captions 1 to 8, then Database 1's.
     std::array<QString, Groups> typeCaptions;
     // Line 29: duplicate warning on, Database 1 then Database 2 (written 1 / 0).
-    std::array<bool, 2> duplicateWarning{};
+    std::array<bool, 2> duplicateWarningItems{};
     // Line 30: colours of the type captions, same order as typeCaptions, as RGB
     // integers with red in the low byte.
     std::array<int, Groups> typeColours{};
@@ -59,10 +59,10 @@ struct Settings {
     int teaserHoldOffSeconds = 0;
 
     // Line 33.
-    int rememberedRepertoire = 0;    // -1: not remembered; else bit i for repertoire box i
-    bool recordTeachingDate = false; // written 1 / 0
-    std::array<int, 2> yearMin{};    // Year slider, Database 1 then 2
-    std::array<int, 2> yearMax{};
+    int rememberedRepertoire = 0;      // -1: not remembered; else bit i for repertoire box i
+    bool recordTeachingDate = false;   // written 1 / 0
+    std::array<int, 2> yearMinItems{}; // Year slider, Database 1 then 2
+    std::array<int, 2> yearMaxItems{};
     int recentlyTaughtWeeks = 0;
     int dragIcon = 0;
 
@@ -120,16 +120,16 @@ struct Settings {
     void setStyleCaption(DatabaseId db, int i, const QString& caption);
     QString repertoireCaption(DatabaseId db, int i) const;
     void setRepertoireCaption(DatabaseId db, int i, const QString& caption);
-    bool showCountryOfPlayingDance(DatabaseId db) const;
-    void setShowCountryOfPlayingDance(DatabaseId db, bool on);
+    bool showCountry(DatabaseId db) const;
+    void setShowCountry(DatabaseId db, bool on);
     QString pauseText(DatabaseId db) const;
     void setPauseText(DatabaseId db, const QString& seconds);
     // The pause as whole seconds (the text's leading number; never negative).
     int pauseSeconds(DatabaseId db) const;
-    bool duplicateWarningOn(DatabaseId db) const;
+    bool duplicateWarning(DatabaseId db) const;
     void setDuplicateWarning(DatabaseId db, bool on);
-    int yearMinimum(DatabaseId db) const;
-    int yearMaximum(DatabaseId db) const;
+    int yearMin(DatabaseId db) const;
+    int yearMax(DatabaseId db) const;
     void setYearRange(DatabaseId db, int minimum, int maximum);
     QString logFolder(DatabaseId db) const;
     void setLogFolder(DatabaseId db, const QString& folder);

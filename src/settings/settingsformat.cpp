@@ -158,7 +158,7 @@ ParseResult parse(const QStringList& lines, Settings& s, Mode mode)
     itemLine(texts(s.repertoireCaptions));
     itemLine(texts(s.nicknames));
     itemLine(texts(s.styleCaptions));
-    itemLine({yesNo(s.showCountry[0]), yesNo(s.showCountry[1])});
+    itemLine({yesNo(s.showCountryItems[0]), yesNo(s.showCountryItems[1])});
     textLine(s.versionMark);
     textLine(s.addMusicFolders[0]);
     textLine(s.addMusicFolders[1]);
@@ -168,7 +168,7 @@ ParseResult parse(const QStringList& lines, Settings& s, Mode mode)
     textLine(s.cdDrive);
     for (QString& caption : s.typeCaptions)
         textLine(caption);
-    itemLine({flag(s.duplicateWarning[0]), flag(s.duplicateWarning[1])});
+    itemLine({flag(s.duplicateWarningItems[0]), flag(s.duplicateWarningItems[1])});
     {
         std::vector<ItemReader> colours;
         for (int& colour : s.typeColours)
@@ -177,8 +177,9 @@ ParseResult parse(const QStringList& lines, Settings& s, Mode mode)
     }
     itemLine(texts(s.programmerNames));
     itemLine({number(s.teaserPlaySeconds), number(s.teaserHoldOffSeconds)});
-    itemLine({number(s.rememberedRepertoire), flag(s.recordTeachingDate), number(s.yearMin[0]), number(s.yearMax[0]),
-              number(s.yearMin[1]), number(s.yearMax[1]), number(s.recentlyTaughtWeeks), number(s.dragIcon)});
+    itemLine({number(s.rememberedRepertoire), flag(s.recordTeachingDate), number(s.yearMinItems[0]),
+              number(s.yearMaxItems[0]), number(s.yearMinItems[1]), number(s.yearMaxItems[1]),
+              number(s.recentlyTaughtWeeks), number(s.dragIcon)});
     itemLine({number(s.displayLeft), number(s.displayTop), number(s.displayFlags), number(s.displayHeight),
               number(s.displayWidth), flag(s.searchSubstrings), number(s.colourScheme), number(s.displayWindowState)});
     itemLine({token(s.line35Reserved), numberText(s.panelBackground), onOff(s.displayScreenSaver),
@@ -240,12 +241,12 @@ QStringList format(const Settings& s)
     QStringList lines;
     lines.reserve(LineCount);
     lines << textLine(s.line1) << quotedAll(s.repertoireCaptions) << quotedAll(s.nicknames)
-          << quotedAll(s.styleCaptions) << join({yesNoItem(s.showCountry[0]), yesNoItem(s.showCountry[1])})
+          << quotedAll(s.styleCaptions) << join({yesNoItem(s.showCountryItems[0]), yesNoItem(s.showCountryItems[1])})
           << textLine(s.versionMark) << textLine(s.addMusicFolders[0]) << textLine(s.addMusicFolders[1])
           << quotedAll(s.pauses) << textLine(s.logFolders[0]) << textLine(s.logFolders[1]) << textLine(s.cdDrive);
     for (const QString& caption : s.typeCaptions)
         lines << textLine(caption);
-    lines << numbers({oneZero(s.duplicateWarning[0]), oneZero(s.duplicateWarning[1])});
+    lines << numbers({oneZero(s.duplicateWarningItems[0]), oneZero(s.duplicateWarningItems[1])});
     {
         QStringList colours;
         for (int colour : s.typeColours)
@@ -253,8 +254,8 @@ QStringList format(const Settings& s)
         lines << join(colours);
     }
     lines << quotedAll(s.programmerNames) << numbers({s.teaserPlaySeconds, s.teaserHoldOffSeconds})
-          << numbers({s.rememberedRepertoire, oneZero(s.recordTeachingDate), s.yearMin[0], s.yearMax[0], s.yearMin[1],
-                      s.yearMax[1], s.recentlyTaughtWeeks, s.dragIcon})
+          << numbers({s.rememberedRepertoire, oneZero(s.recordTeachingDate), s.yearMinItems[0], s.yearMaxItems[0],
+                      s.yearMinItems[1], s.yearMaxItems[1], s.recentlyTaughtWeeks, s.dragIcon})
           << numbers({s.displayLeft, s.displayTop, s.displayFlags, s.displayHeight, s.displayWidth,
                       oneZero(s.searchSubstrings), s.colourScheme, s.displayWindowState})
           << join({keptItem(s.line35Reserved), quoted(QString::number(s.panelBackground)),

@@ -45,8 +45,8 @@ TEST(SettingsFormat, EachValueLandsWhereTheLayoutPutsIt)
     EXPECT_EQ(s.nickname(Db2), "Israeli");
     EXPECT_EQ(s.styleCaption(Db1, 0), "Line");
     EXPECT_EQ(s.styleCaption(Db2, 7), "Müller");
-    EXPECT_TRUE(s.showCountryOfPlayingDance(Db1));
-    EXPECT_FALSE(s.showCountryOfPlayingDance(Db2));
+    EXPECT_TRUE(s.showCountry(Db1));
+    EXPECT_FALSE(s.showCountry(Db2));
     EXPECT_EQ(s.versionMark, "INI-version-2");
     EXPECT_EQ(s.addFolder(Db1), "C:\\Music\\International");
     EXPECT_EQ(s.addFolder(Db2), "D:\\Israeli music\\ ");
@@ -58,8 +58,8 @@ TEST(SettingsFormat, EachValueLandsWhereTheLayoutPutsIt)
     EXPECT_EQ(s.typeCaption(Db2, 0), "Israeli type 1");
     EXPECT_EQ(s.typeCaption(Db1, 1), "Café  ");
     EXPECT_EQ(s.typeCaption(Db1, 5), "Misc, other");
-    EXPECT_TRUE(s.duplicateWarningOn(Db1));
-    EXPECT_FALSE(s.duplicateWarningOn(Db2));
+    EXPECT_TRUE(s.duplicateWarning(Db1));
+    EXPECT_FALSE(s.duplicateWarning(Db2));
     EXPECT_EQ(s.typeColour(Db2, 0), Settings::rgb(255, 0, 0));
     EXPECT_EQ(s.typeColour(Db2, 4), Settings::rgb(103, 125, 250));
     EXPECT_EQ(s.typeColour(Db1, 2), Settings::SystemButtonColour);
@@ -69,10 +69,10 @@ TEST(SettingsFormat, EachValueLandsWhereTheLayoutPutsIt)
     EXPECT_EQ(s.teaserHoldOffSeconds, 7);
     EXPECT_EQ(s.rememberedRepertoire, -1);
     EXPECT_TRUE(s.recordTeachingDate);
-    EXPECT_EQ(s.yearMinimum(Db1), 1950);
-    EXPECT_EQ(s.yearMaximum(Db1), 2024);
-    EXPECT_EQ(s.yearMinimum(Db2), 1900);
-    EXPECT_EQ(s.yearMaximum(Db2), 2030);
+    EXPECT_EQ(s.yearMin(Db1), 1950);
+    EXPECT_EQ(s.yearMax(Db1), 2024);
+    EXPECT_EQ(s.yearMin(Db2), 1900);
+    EXPECT_EQ(s.yearMax(Db2), 2030);
     EXPECT_EQ(s.recentlyTaughtWeeks, 6);
     EXPECT_EQ(s.dragIcon, 3);
     EXPECT_EQ(s.displayLeft, 1200);
@@ -111,15 +111,15 @@ TEST(SettingsFormat, AcceptedVariantsOfAnItemLine)
     const std::vector<Case> cases = {
         {5, " #true# ,  #False#",
          [](const Settings& s) {
-             EXPECT_EQ(s.showCountry, (std::array<bool, 2>{true, false}));
+             EXPECT_EQ(s.showCountryItems, (std::array<bool, 2>{true, false}));
          }},
         {5, "-1,0",
          [](const Settings& s) {
-             EXPECT_EQ(s.showCountry, (std::array<bool, 2>{true, false}));
+             EXPECT_EQ(s.showCountryItems, (std::array<bool, 2>{true, false}));
          }},
         {29, "-1,0",
          [](const Settings& s) {
-             EXPECT_TRUE(s.duplicateWarningOn(Db1));
+             EXPECT_TRUE(s.duplicateWarning(Db1));
          }},
         {3, "Israeli , \"Intl\"",
          [](const Settings& s) {
@@ -216,7 +216,7 @@ TEST(SettingsFormat, ATolerantReadTakesTheItemsThatCanBeRead)
     SettingsFormat::parse(withLine(sampleLines(), 33, QStringLiteral("5,x,1960")), s, SettingsFormat::Mode::Tolerant);
     EXPECT_EQ(s.rememberedRepertoire, 5);
     EXPECT_FALSE(s.recordTeachingDate);          // unreadable: the initial value stays
-    EXPECT_EQ(s.yearMinimum(Db1), 1960);         // read
+    EXPECT_EQ(s.yearMin(Db1), 1960);             // read
     EXPECT_EQ(s.recentlyTaughtWeeks, 6);         // missing: the initial value stays
     EXPECT_EQ(s.nickname(Db1), "International"); // other lines read as usual
 }
@@ -243,7 +243,7 @@ TEST(SettingsFormat, AFileMayEndAfterLine36ButNotBefore)
 TEST(SettingsFormat, YesNoAndCheckBoxItemsAreWrittenInTheirOwnForms)
 {
     Settings s;
-    s.setShowCountryOfPlayingDance(Db2, true);
+    s.setShowCountry(Db2, true);
     s.setDuplicateWarning(Db2, true);
     s.searchSubstrings = true;
     s.recordTeachingDate = true;
@@ -299,8 +299,8 @@ TEST(SettingsValues, InitialAndBuiltInValues)
             EXPECT_EQ(s.styleCaption(db, i), QStringLiteral("Style %1").arg(i + 1));
             EXPECT_EQ(s.repertoireCaption(db, i), "Unused");
         }
-        EXPECT_EQ(s.yearMinimum(db), 0);
-        EXPECT_TRUE(s.showCountryOfPlayingDance(db));
+        EXPECT_EQ(s.yearMin(db), 0);
+        EXPECT_TRUE(s.showCountry(db));
     }
     EXPECT_EQ(Settings::rgb(103, 125, 250), 250 * 65536 + 125 * 256 + 103);
     EXPECT_EQ(s.recentlyTaughtWeeks, 6);
