@@ -25,6 +25,11 @@ PlaybackChannel::PlaybackChannel(std::unique_ptr<AudioSource> source, qint64 len
 {
     m_stretcher->setSampleRate(AudioSource::SampleRate);
     m_stretcher->setChannels(AudioSource::Channels);
+    // Short processing sequences: a tempo change is heard after what the
+    // stretcher has already made, at most one sequence (about 22 ms) later.
+    m_stretcher->setSetting(SETTING_SEQUENCE_MS, 30);
+    m_stretcher->setSetting(SETTING_SEEKWINDOW_MS, 12);
+    m_stretcher->setSetting(SETTING_OVERLAP_MS, 8);
     prewarmStretcher();
     m_tone.prepare(AudioSource::SampleRate, AudioSource::Channels);
     m_decoder = std::thread([this] { decodeLoop(); });
@@ -69,9 +74,9 @@ void PlaybackChannel::decodeLoop()
         if (requested != generation) {
             generation = requested;
             next = m_seekTarget;
-            m_decoderIdle.store(false, std::memory_order_release);
             lock.unlock();
             m_source->seekFrame(next);
+            m_endWritten.store(false, std::memory_order_release);
             m_decodedGeneration.store(generation, std::memory_order_release);
             endWritten = false;
             lock.lock();
@@ -79,11 +84,9 @@ void PlaybackChannel::decodeLoop()
         }
         FrameRing::Block* block = endWritten ? nullptr : m_ring.writeSlot();
         if (!block) {
-            m_decoderIdle.store(true, std::memory_order_release);
             m_wake.wait_for(lock, DecoderIdle);
             continue;
         }
-        m_decoderIdle.store(false, std::memory_order_release);
         lock.unlock();
         const int n = m_source->read(block->samples, FrameRing::BlockFrames);
         block->generation = generation;
@@ -93,6 +96,8 @@ void PlaybackChannel::decodeLoop()
         m_ring.commitWrite();
         next += block->frames;
         endWritten = block->end;
+        if (endWritten)
+            m_endWritten.store(true, std::memory_order_release);
         lock.lock();
     }
 }
@@ -135,11 +140,12 @@ void PlaybackChannel::seekFrame(qint64 frame)
 bool PlaybackChannel::waitForDecoder(int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const quint32 generation = m_seekGeneration.load(std::memory_order_acquire);
     while (true) {
-        // Idle after a seek counts only once the decoder has taken the seek.
-        const bool idle = m_decoderIdle.load(std::memory_order_acquire);
-        if (idle && m_decodedGeneration.load(std::memory_order_acquire) == generation)
+        // This runs on the rendering thread, so it may drop blocks from before a seek itself.
+        applySeekIfRequested();
+        const quint32 generation = m_seekGeneration.load(std::memory_order_acquire);
+        if (m_decodedGeneration.load(std::memory_order_acquire) == generation &&
+            (m_endWritten.load(std::memory_order_acquire) || m_ring.filled() >= m_ring.capacity() / 2))
             return true;
         if (std::chrono::steady_clock::now() > deadline)
             return false;

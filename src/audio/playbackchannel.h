@@ -50,9 +50,11 @@ public:
     qint64 lengthFrames() const { return m_lengthFrames.load(std::memory_order_acquire); }
     qint64 positionFrames() const { return m_positionFrames.load(std::memory_order_acquire); }
 
-    // Waits (UI thread, up to `timeoutMs`) until the decode thread has filled
-    // its buffer or reached the end. For outputs that render faster than real
-    // time (tests, benchmarks); a device never needs it.
+    // Waits (up to `timeoutMs`) until the decode thread is half a buffer ahead
+    // or has reached the end. Only for outputs that render on the calling
+    // thread faster than real time (tests, benchmarks): it drops the blocks
+    // decoded before a seek, as the callback does, so it must not run while a
+    // device callback may.
     bool waitForDecoder(int timeoutMs);
 
     void setTempoRatio(double ratio);
@@ -79,7 +81,7 @@ private:
     // Shared between threads.
     std::atomic<State> m_state{State::Unstarted};
     std::atomic<bool> m_stalled{false};
-    std::atomic<bool> m_decoderIdle{false};      // the decode thread has nothing to do: buffer full or end written
+    std::atomic<bool> m_endWritten{false};       // the decode thread wrote the end block of its generation
     std::atomic<quint32> m_decodedGeneration{0}; // the seek generation the decode thread works on
     std::atomic<qint64> m_lengthFrames;
     std::atomic<qint64> m_positionFrames{0};

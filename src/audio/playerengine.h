@@ -33,8 +33,9 @@ public:
 
     bool outputOpen() const { return m_output && m_output->isOpen(); }
     AudioOutput& output() { return *m_output; }
-    // For outputs faster than real time: waits until the loaded dance's decoder
-    // is ahead (buffer full or end reached). True at once with nothing loaded.
+    // For a virtual output rendered on this thread faster than real time: waits
+    // until the loaded dance's decoder is well ahead (or at the end), so that
+    // no callback starves. Never with a device output. True at once with nothing loaded.
     bool waitForDecoder(int timeoutMs = 5000);
 
     void dance_name(const QString& passedInData) override;

@@ -1,0 +1,269 @@
+// The audio engine's real-time and loading costs:
+// - one device callback of 1024 frames with every stage on (tempo, EQ, reverb,
+//   volume), worst and median, against the same callback with every stage off
+//   and against the callback's real-time budget (1024 / 44100 s);
+// - the frames between a tempo change and its first effect on the output;
+// - the length measurement at load for each format: its time against a full
+//   decode of the same file, and its error against the decoded sample count.
+#include "audio/audiofileencoder.h"
+#include "audio/audiohost.h"
+#include "audio/ffmpegsource.h"
+#include "audio/playerengine.h"
+#include "audio/virtualoutput.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Rate = 44100;
+constexpr int Frames = 1024;
+constexpr double BudgetUs = 1e6 * Frames / Rate;
+
+struct Host final : AudioHost {
+    int tone[4] = {10, 10, 10, 20};
+    int toneSlider(int band) const override { return tone[band]; }
+    int volumeSlider() const override { return -800; }
+    int tempoSlider() const override { return 0; }
+    int progressMarker() const override { return 0; }
+    QString lastStartedPath() const override { return QString(); }
+};
+
+// Music-like test signal: a run of notes over a little noise.
+std::vector<float> music(double seconds)
+{
+    const qint64 frames = static_cast<qint64>(seconds * Rate);
+    std::vector<float> s(static_cast<size_t>(frames) * 2);
+    const double notes[] = {262, 294, 330, 349, 392, 440, 494, 523};
+    quint32 x = 1;
+    for (qint64 i = 0; i < frames; ++i) {
+        const double f = notes[(i / (Rate / 4)) % 8];
+        x = x * 1664525u + 1013904223u;
+        const double n = (static_cast<double>(x >> 8) / 16777216.0 - 0.5) * 0.05;
+        const double v = 0.3 * std::sin(2 * M_PI * f * static_cast<double>(i) / Rate) + n;
+        s[static_cast<size_t>(2 * i)] = static_cast<float>(v);
+        s[static_cast<size_t>(2 * i + 1)] = static_cast<float>(v * 0.9);
+    }
+    return s;
+}
+
+struct Files {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+Files* g_files = nullptr;
+
+bool encode(const QString& name, const std::vector<float>& samples, const AudioFileEncoder::Options& o = {})
+{
+    QString error;
+    if (!AudioFileEncoder::encodeFile(g_files->path(name), samples.data(), static_cast<qint64>(samples.size() / 2),
+                                      Rate, o, &error)) {
+        std::fprintf(stderr, "cannot make %s: %s\n", qPrintable(name), qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+struct Rig {
+    Host host;
+    VirtualOutput* output = nullptr;
+    std::unique_ptr<PlayerEngine> engine;
+    explicit Rig(bool allStages)
+    {
+        if (allStages) {
+            host.tone[0] = 5;
+            host.tone[1] = 13;
+            host.tone[2] = 6;
+            host.tone[3] = 14;
+        }
+        auto out = std::make_unique<VirtualOutput>(Frames);
+        output = out.get();
+        engine = std::make_unique<PlayerEngine>(host, std::move(out));
+    }
+};
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+std::vector<double> callbackTimes(bool allStages, int callbacks)
+{
+    Rig rig(allStages);
+    rig.engine->dance_name(g_files->path("callback.mp3"));
+    rig.engine->dance_tempo(allStages ? 1.13 : 1.0);
+    rig.engine->dance_volume(allStages ? -800 : 0);
+    rig.engine->play();
+    std::vector<float> buffer(Frames * 2);
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(callbacks));
+    for (int i = 0; i < callbacks; ++i) {
+        if (rig.engine->is_playing() == AudioEngine::Stopped) {
+            rig.engine->dance_positionfine(0.0);
+            rig.engine->play();
+        }
+        rig.engine->waitForDecoder(); // never measure a starved callback
+        if (rig.engine->is_playing() != AudioEngine::Playing)
+            std::fprintf(stderr, "callback bench: starved at %d\n", i);
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.output->renderInto(buffer.data(), Frames);
+        const auto t1 = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    return times;
+}
+
+void BM_DeviceCallback1024(benchmark::State& state)
+{
+    std::vector<double> on;
+    std::vector<double> off;
+    for (auto _ : state) {
+        on = callbackTimes(true, 4000);
+        off = callbackTimes(false, 4000);
+    }
+    const double medianOn = percentile(on, 0.5);
+    const double worstOn = *std::max_element(on.begin(), on.end());
+    const double medianOff = percentile(off, 0.5);
+    state.counters["median_us"] = medianOn;
+    state.counters["p99_us"] = percentile(on, 0.99);
+    state.counters["worst_us"] = worstOn;
+    state.counters["median_off_us"] = medianOff;
+    state.counters["median_vs_stages_off"] = medianOn / medianOff;
+    state.counters["median_of_budget"] = medianOn / BudgetUs;
+    state.counters["worst_of_budget"] = worstOn / BudgetUs;
+}
+
+// Two identical chains; one changes its tempo at a callback boundary. The
+// first output frame where they differ is where the change is heard.
+qint64 tempoLatency(double before, double after)
+{
+    Rig a(true);
+    Rig b(true);
+    for (Rig* r : {&a, &b}) {
+        r->engine->dance_name(g_files->path("callback.mp3"));
+        r->engine->dance_tempo(before);
+        r->engine->play();
+    }
+    std::vector<float> x(Frames * 2);
+    std::vector<float> y(Frames * 2);
+    const int changeAt = 40;
+    for (int i = 0; i < 200; ++i) {
+        if (i == changeAt)
+            b.engine->dance_tempo(after);
+        a.engine->waitForDecoder();
+        b.engine->waitForDecoder();
+        a.output->renderInto(x.data(), Frames);
+        b.output->renderInto(y.data(), Frames);
+        for (int f = 0; f < Frames; ++f) {
+            if (x[static_cast<size_t>(2 * f)] != y[static_cast<size_t>(2 * f)])
+                return static_cast<qint64>(i - changeAt) * Frames + f;
+        }
+    }
+    return -1;
+}
+
+void BM_TempoChangeLatency(benchmark::State& state)
+{
+    qint64 stretched = 0;
+    qint64 fromNormal = 0;
+    for (auto _ : state) {
+        stretched = tempoLatency(1.1, 1.2);
+        fromNormal = tempoLatency(1.0, 1.2);
+    }
+    state.counters["frames_1.1_to_1.2"] = static_cast<double>(stretched);
+    state.counters["frames_1.0_to_1.2"] = static_cast<double>(fromNormal);
+    state.counters["ms_1.1_to_1.2"] = 1000.0 * static_cast<double>(stretched) / Rate;
+}
+
+qint64 decodedFrames(const QString& path)
+{
+    auto source = FfmpegSource::openFile(path, FfmpegSource::Probe::Any);
+    if (!source)
+        return -1;
+    std::vector<float> buffer(8192 * 2);
+    qint64 total = 0;
+    int n = 0;
+    while ((n = source->read(buffer.data(), 8192)) > 0)
+        total += n;
+    return total;
+}
+
+void BM_LengthAtLoad(benchmark::State& state, const QString& name)
+{
+    const QString path = g_files->path(name);
+    qint64 length = -1;
+    bool measured = false;
+    for (auto _ : state) {
+        auto source = FfmpegSource::openFile(path, FfmpegSource::Probe::Any);
+        if (!source) {
+            state.SkipWithError("cannot open");
+            return;
+        }
+        measured = !source->lengthIsExact();
+        if (measured)
+            source->measureLength();
+        length = source->lengthFrames();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const qint64 decoded = decodedFrames(path);
+    const double decodeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["measured"] = measured ? 1 : 0;
+    state.counters["error_ms"] = 1000.0 * static_cast<double>(length - decoded) / Rate;
+    state.counters["full_decode_ms"] = decodeMs;
+    state.SetLabel(name.toStdString());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Files files;
+    g_files = &files;
+    const std::vector<float> minute = music(60.0);
+    const std::vector<float> three = music(180.0);
+    AudioFileEncoder::Options vbr;
+    vbr.mp3Mode = AudioFileEncoder::Mp3Mode::Vbr;
+    AudioFileEncoder::Options vbrNoTag = vbr;
+    vbrNoTag.mp3InfoTag = false;
+    AudioFileEncoder::Options cbrNoTag;
+    cbrNoTag.mp3InfoTag = false;
+    if (!encode("callback.mp3", minute))
+        return 1;
+    struct Format {
+        const char* name;
+        AudioFileEncoder::Options options;
+    };
+    const Format formats[] = {{"cbr-tag.mp3", {}},  {"cbr-notag.mp3", cbrNoTag},
+                              {"vbr-tag.mp3", vbr}, {"vbr-notag.mp3", vbrNoTag},
+                              {"a.m4a", {}},        {"a.wma", {}},
+                              {"a.ogg", {}},        {"a.opus", {}},
+                              {"a.flac", {}},       {"a.wav", {}}};
+    for (const Format& f : formats) {
+        if (!encode(QString::fromLatin1(f.name), three, f.options))
+            return 1;
+        benchmark::RegisterBenchmark(
+            (std::string("BM_LengthAtLoad/3min/") + f.name).c_str(),
+            [name = QString::fromLatin1(f.name)](benchmark::State& s) { BM_LengthAtLoad(s, name); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_DeviceCallback1024", BM_DeviceCallback1024)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_TempoChangeLatency", BM_TempoChangeLatency)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
