@@ -27,12 +27,12 @@ TEST(AudioUnits, VolumeIsHundredthsWithHalvesToEven)
         float linear;
     };
     const Case cases[] = {
-        {-4000, 0.0f},  {0, 1.0f},      {-2000, 0.5f},  {-3980, 0.0f}, // 0.5 -> 0
-        {-3940, 0.02f}, // 1.5 -> 2
-        {-3900, 0.02f}, // 2.5 -> 2
-        {-3860, 0.04f}, // 3.5 -> 4
-        {-3979, 0.01f}, {-3981, 0.0f},  {-20, 1.0f}, // 99.5 -> 100
-        {-5000, 0.0f},  {300, 1.0f},    // held to the slider's range
+        {-4000, 0.0f},  {0, 1.0f},     {-2000, 0.5f}, {-3980, 0.0f}, // 0.5 -> 0
+        {-3940, 0.02f},                                              // 1.5 -> 2
+        {-3900, 0.02f},                                              // 2.5 -> 2
+        {-3860, 0.04f},                                              // 3.5 -> 4
+        {-3979, 0.01f}, {-3981, 0.0f}, {-20, 1.0f},                  // 99.5 -> 100
+        {-5000, 0.0f},  {300, 1.0f},                                 // held to the slider's range
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(AudioUnits::volumeLinear(c.value), c.linear) << c.value;
