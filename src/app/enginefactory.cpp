@@ -1,33 +1,38 @@
 #include "app/enginefactory.h"
 
 #include "audio/audiohost.h"
+#include "audio/cdtracksource.h"
+#include "audio/enginecheck.h"
 #include "audio/playerengine.h"
 #include "audio/sdloutput.h"
-
-#include <QDir>
 
 namespace EngineFactory {
 
 namespace {
 
-QString deviceProblem()
+// Tracks of the first CD drive; the engine counts them from 0, the drive from 1.
+std::unique_ptr<AudioSource> openCdTrack(int /*driveIndex*/, int track)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Wasn't able to initialize playback device.  QuorvaPlayer will now shut down.") + crlf +
-           crlf +
-           QStringLiteral("If QuorvaPlayer had previously crashed, Bass player routines weren't stopped normally; "
-                          "just restarting Player will fix it.");
+    auto source = std::make_unique<CdTrackSource>();
+    if (!source->open(QString(), track + 1))
+        return nullptr;
+    return source;
 }
 
 } // namespace
 
-Created create(AudioHost& host, const QString& programDir)
+Created create(AudioHost& host)
 {
-    static_cast<void>(programDir);
     Created created;
-    auto engine = std::make_unique<PlayerEngine>(host, std::make_unique<SdlOutput>());
-    if (!engine->outputOpen()) {
-        created.problem = deviceProblem();
+    const EngineCheck::Result parts = EngineCheck::checkParts();
+    if (!parts.ok()) {
+        created.problem = parts.text;
+        return created;
+    }
+    auto engine = std::make_unique<PlayerEngine>(host, std::make_unique<SdlOutput>(), openCdTrack);
+    const EngineCheck::Result device = EngineCheck::deviceMessage(engine->outputOpen());
+    if (!device.ok()) {
+        created.problem = device.text;
         return created;
     }
     created.engine = std::move(engine);

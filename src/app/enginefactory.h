@@ -16,8 +16,8 @@ struct Created {
     QString problem;                     // the start-up message; empty when all parts work
 };
 
-// Checks the engine's parts and, when they work, builds the engine with its
-// output device open. `programDir` is named in the message.
-Created create(AudioHost& host, const QString& programDir);
+// Checks the engine's parts (decoder, time-stretcher, output) and, when they
+// work, builds the engine with its output device open.
+Created create(AudioHost& host);
 
 } // namespace EngineFactory

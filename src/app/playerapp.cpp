@@ -238,7 +238,7 @@ QString PlayerApp::startEngine()
 {
     if (m_engine.engine())
         return {};
-    EngineFactory::Created created = EngineFactory::create(*m_host, m_directory.path());
+    EngineFactory::Created created = EngineFactory::create(*m_host);
     if (created.engine)
         m_engine.put(std::move(created.engine));
     return created.problem;
