@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 HelpTextWindow::HelpTextWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::WindowStaysOnTopHint)
     , m_text(new QPlainTextEdit(this))
     , m_ok(new QPushButton(QStringLiteral("&OK"), this))
 {

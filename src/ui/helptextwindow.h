@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QPlainTextEdit;
 class QPushButton;
 
 // The "Help" window: a large read-only text that a screen fills with its own
-// help, kept above the other windows until "&OK" hides it. Not modal; the
-// caller keeps one instance and calls showText again. UI thread only.
-class HelpTextWindow : public QWidget {
+// help, kept above the other windows until "&OK" (or Escape) hides it. A
+// dialog that is not modal; the caller keeps one instance and calls showText
+// again. UI thread only.
+class HelpTextWindow : public QDialog {
     Q_OBJECT
 public:
     explicit HelpTextWindow(QWidget* parent = nullptr);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 HelpWindow::HelpWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QDialog(parent)
     , m_text(new QLabel(text(), this))
     , m_quit(new QPushButton(QStringLiteral("Quit"), this))
 {
@@ -29,6 +29,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     m_quit->setObjectName(QStringLiteral("quickHelpQuit"));
     Accessible::name(m_quit, m_quit->text());
     connect(m_quit, &QPushButton::clicked, this, &QWidget::close);
+    m_quit->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <QDialog>
 #include <QStringList>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
 
 // The "Quick Help" window: the short guide to dragging and clicking dances,
 // with a "Quit" button that closes it. Opened from the Help menu, and shown
-// while the main window's "?" button is held down. Not modal; closing only
-// hides it, so the caller keeps one instance. UI thread only.
-class HelpWindow : public QWidget {
+// while the main window's "?" button is held down. A dialog that is not
+// modal (so screen readers present it as a window of its own); Quit, Escape
+// and the close box only hide it, so the caller keeps one instance. UI thread
+// only.
+class HelpWindow : public QDialog {
     Q_OBJECT
 public:
     // Horizontal offset from the left edge of the window it opens beside.
