@@ -6,9 +6,10 @@ NOTICE = "  Backup file created (dance_data_int_bu.txt)"
 
 
 def run(t):
+    t.home.write_settings(programmers=("Ann",), nicknames=("International", ""))
     t.home.write_database([("Ajde Jano", "Serbia", 1), ("Hasapiko", "Greece", 2), ("Mayim Mayim", "Israel", 3)])
     player = t.start()
-    main = player.wait_window(contains="Quorva")
+    main = player.choose("Ann")
     main.wait_find(role="list", name="Dances").wait_find(role="list item", name="Hasapiko")
     check(not t.home.exists("dance_data_int_bu.txt"), "a backup exists before Ctrl+B")
 

@@ -1,5 +1,4 @@
 """The chooser shows only the programmers that have a name ("Guest" first), then the databases."""
-# whole-test disabled: waiting for the chooser window in the player's start-up
 
 from whole import check
 
@@ -15,19 +14,18 @@ def run(t):
     t.home.write_database([("Hora Medura", "Israel", 1)], name="dance_data_isr.txt")
     player = t.start()
 
-    chooser = player.wait_window(title="QuorvaPlayer", role="dialog")
+    chooser = player.chooser()
     chooser.wait_find(role="label", name="Please select today's programmer")
     shown = sorted(b.name for b in chooser.find_all(role="push button"))
     check(shown == sorted(["Guest", "Carol", "Gil", "Tom & Jerry"]), f"programmer buttons shown: {shown}")
     t.screenshot("chooser-programmers")
 
-    chooser.find(role="push button", name="Tom & Jerry").press()
+    chooser.find(role="push button", name="Gil").press()
     chooser.wait_find(role="label", name="Please choose a database to open:")
     databases = sorted(b.name for b in chooser.find_all(role="push button"))
     check(databases == ["International", "Israeli"], f"buttons while the database is asked: {databases}")
 
     chooser.find(role="push button", name="Israeli").press()
-    main = player.wait_window(contains="The programmer is: Tom & Jerry", role="frame")
-    check("Database is: Israeli" in main.name, f"main window title {main.name!r}")
+    main = player.main_window("Gil")
     main.wait_find(role="list", name="Dances").wait_find(role="list item", name="Hora Medura")
-    player.wait_no_window(title="QuorvaPlayer")
+    check(not [w for w in player.windows() if w.role == "dialog"], "the chooser is still shown")

@@ -1,5 +1,4 @@
 """A normal exit deletes the four recovery files and rewrites the settings with the run-time values."""
-# whole-test disabled: waiting for the shutdown steps in the player
 
 from whole import RECOVERY_FILES, SETTINGS_FILE, check
 
@@ -19,7 +18,7 @@ def run(t):
     t.home.write_lines("mon2.txt", ["1440,720"])
 
     player = t.start()
-    main = player.wait_window(contains="The programmer is: Ann", role="frame")
+    main = player.main_window("Ann")
     main.wait_find(role="list", name="Dances").wait_find(role="list item", name="Hasapiko")
 
     exit_button = main.find_all(role="push button", name="Exit")

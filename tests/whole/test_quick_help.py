@@ -1,5 +1,4 @@
 """Quick Help opens beside the main window from the Help menu and while "?" is held down."""
-# whole-test disabled: waiting for the Help menu and the "?" button of the main window
 
 from whole import check
 
@@ -15,7 +14,7 @@ def run(t):
     t.home.write_lines("temp.txt", ["Ann", "international", "20:15:03"])
     t.home.write_settings(programmers=("Ann",))
     player = t.start()
-    main = player.wait_window(contains="The programmer is: Ann", role="frame")
+    main = player.main_window("Ann")
 
     player.press_menu("Help", "Quick Help", window=main)
     help_window = player.wait_window(title="Quick Help")

@@ -1,5 +1,4 @@
 """temp.txt naming a programmer resumes the evening: no chooser, the programmer and database are back."""
-# whole-test disabled: waiting for the resume from temp.txt in the player's start-up
 
 from whole import check, poll
 
@@ -13,7 +12,7 @@ def run(t):
     t.home.write_lines("temp.txt", ["Ann", "international", "20:15:03", "Programmer: Bob"])
     player = t.start()
 
-    main = player.wait_window(contains="The programmer is: Bob", role="frame")
+    main = player.main_window("Bob")
     check(not [w for w in player.windows() if w.role == "dialog"],
           f"a dialog is shown while resuming:\n{player.describe_windows()}")
     main.wait_find(role="label", name="Programmer: Bob")

@@ -1,5 +1,4 @@
 """A second copy on the same home says "Already running ... ", ends, and touches no file of the first."""
-# whole-test disabled: waiting for the single-instance check in the player's start-up
 
 from whole import check, message_text
 
@@ -10,7 +9,7 @@ def run(t):
     t.home.write_settings(programmers=("Ann", "Bob"))
     t.home.write_database(DANCES)
     first = t.start()
-    first.wait_window(title="QuorvaPlayer", role="dialog")
+    first.chooser()
     before = t.home.wait_still()
 
     second = t.start()
@@ -25,4 +24,4 @@ def run(t):
     changed = t.home.changes_since(before)
     check(not changed, f"the second copy touched files of the first: {changed}")
     check(first.running(), "the first copy ended too")
-    first.wait_window(title="QuorvaPlayer", role="dialog")
+    first.chooser()

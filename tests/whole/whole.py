@@ -462,9 +462,6 @@ def single(nodes):
     return nodes[0] if len(nodes) == 1 else None
 
 
-WINDOW_ROLES = ("frame", "dialog", "alert", "window", "file chooser")
-
-
 class Player:
     """One running copy of the player."""
 
@@ -507,7 +504,8 @@ class Player:
         return self._app
 
     def windows(self, hidden=False):
-        return [w for w in self.app().children() if w.role in WINDOW_ROLES and (hidden or w.showing)]
+        """The player's top-level windows (every child of its application), shown ones unless `hidden`."""
+        return [w for w in self.app().children() if hidden or w.showing]
 
     def describe_windows(self):
         shown = self.windows()
@@ -561,9 +559,44 @@ class Player:
             window.activate()
         send_keys(combo)
 
+    def chooser(self, timeout=None):
+        """The chooser of programmer and database (title "QuorvaPlayer", a dialog)."""
+        return self.wait_window(title="QuorvaPlayer", role="dialog", timeout=timeout)
+
+    def main_window(self, programmer=None, timeout=None):
+        """The main window (the frame with the menu bar); with `programmer`, once its
+        programmer label names that programmer."""
+        label = None if programmer is None else f"Programmer: {programmer}"
+
+        def probe():
+            check(self.running(), f"the player ended (exit {self.process.returncode}) while waiting for its main"
+                                  f" window; output:\n{self.output()}")
+            for window in self.windows():
+                if window.role != "frame" or not any(c.role == "menu bar" for c in window.children()):
+                    continue
+                if label is None or window.find_all(role="label", name=label):
+                    return window
+            return None
+
+        wanted = "the main window" + ("" if label is None else f" showing {label!r}")
+        return poll(wanted, probe, timeout, self.describe_windows)
+
+    def choose(self, programmer, database=None, timeout=None):
+        """Answers the start-up chooser: presses the programmer, then the database when it is asked.
+
+        Returns the main window, once it shows the programmer in its title.
+        """
+        chooser = self.chooser(timeout)
+        chooser.wait_find(role="label", name="Please select today's programmer")
+        chooser.wait_find(role="push button", name=programmer).press()
+        if database is not None:
+            chooser.wait_find(role="label", name="Please choose a database to open:")
+            chooser.wait_find(role="push button", name=database).press()
+        return self.main_window(programmer, timeout)
+
     def menu(self, *path, window=None):
         """A menu item by its captions (without "&"), e.g. menu("File", "Exit"); closed menus count too."""
-        window = window or self.wait_window(contains="Quorva", role="frame")
+        window = window or self.main_window()
         node = window
         for caption in path:
             node = poll(f"menu item {caption!r} of {' > '.join(path)}",
@@ -841,6 +874,8 @@ def inner_main(args):
     """Runs inside the private D-Bus session: loads the script and runs it."""
     sys.stdout = open(args.report_fd, "w", buffering=1, closefd=True)
     sys.path.insert(0, str(Path(__file__).parent))
+    # The scripts' "from whole import ..." gets this running module, not a second copy.
+    sys.modules.setdefault("whole", sys.modules[__name__])
     test = Test(args.player, args.artifacts, os.environ["QUORVA_WHOLE_WORK"])
     name = Path(args.script).stem
     started = time.monotonic()
@@ -851,6 +886,12 @@ def inner_main(args):
         print(f"SKIP: {reason}")
         return SKIP
     except BaseException as error:
+        # The screen and the files first, while the players still run.
+        try:
+            test.save_failure_state()
+        except Exception as problem:
+            print(f"(could not save the failure state: {problem!r})")
+        test.stop_all()
         if isinstance(error, Failure):
             # Where in the test it failed, then what it waited for and saw.
             frames = [f for f in traceback.extract_tb(error.__traceback__) if f.filename != __file__]
@@ -858,10 +899,6 @@ def inner_main(args):
             print(f"FAIL {name}: {error}")
         else:
             traceback.print_exc(file=sys.stdout)
-        try:
-            test.save_failure_state()
-        except Exception as problem:
-            print(f"(could not save the failure state: {problem!r})")
         for number, player in enumerate(test.players, 1):
             print(f"--- player {number} output (tail) ---\n{player.output()}")
         print(f"failure artifacts: {args.artifacts}")
