@@ -1,7 +1,6 @@
 #include "app/demotune.h"
 
 #include <QStringList>
-#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -96,84 +95,185 @@ std::vector<Note> phrase(const std::vector<int>& pulses, Random& random, int sta
     return notes;
 }
 
+// One period of the melody's wave (a slightly hollow mix of triangle and
+// sine) and of a plain sine, sampled once; oscillators read them by phase.
+constexpr int TableSize = 4096;
+
+struct WaveTables {
+    std::array<float, TableSize + 1> tone{};
+    std::array<float, TableSize + 1> sine{};
+};
+
+const WaveTables& waveTables()
+{
+    static const WaveTables tables = [] {
+        WaveTables t;
+        for (int i = 0; i <= TableSize; ++i) {
+            const double phase = static_cast<double>(i % TableSize) / TableSize;
+            const double triangle = 4.0 * std::abs(phase - 0.5) - 1.0;
+            const double sine = std::sin(TwoPi * phase);
+            t.tone[static_cast<size_t>(i)] = static_cast<float>(0.55 * triangle + 0.45 * sine);
+            t.sine[static_cast<size_t>(i)] = static_cast<float>(sine);
+        }
+        return t;
+    }();
+    return tables;
+}
+
+// Where a voice sits between the speakers: the gain of each channel.
+struct Pan {
+    float left = 1.0f;
+    float right = 1.0f;
+};
+constexpr Pan Centre{1.0f, 1.0f};
+constexpr Pan LeftSide{1.0f, 0.7f};
+constexpr Pan RightSide{0.7f, 1.0f};
+
+// The voices are written as plain loops over raw samples: the demo is made at
+// first start by whatever build the user runs, and a debug build must not take
+// minutes over it.
 class Mixer {
 public:
-    explicit Mixer(size_t frames)
-        : m_buffer(frames, 0.0f)
+    Mixer(size_t frames, int sampleRate, int channels)
+        : m_rate(sampleRate)
+        , m_channels(channels)
+        , m_buffer(frames * static_cast<size_t>(channels), 0.0f)
     {
     }
 
-    size_t frames() const { return m_buffer.size(); }
+    size_t frames() const { return m_buffer.size() / static_cast<size_t>(m_channels); }
 
-    // A plucked, slightly hollow tone: triangle and sine with a quick attack.
-    void tone(double startSeconds, double seconds, double hz, double gain)
+    // A plucked tone: quick attack, exponential decay, short linear release.
+    void tone(double startSeconds, double seconds, double hz, double gain, Pan pan)
     {
-        const double decay = 0.5 * seconds + 0.06;
         const double release = 0.03;
-        forRange(startSeconds, seconds + release, [&](double t) {
-            const double phase = std::fmod(t * hz, 1.0);
-            const double triangle = 4.0 * std::abs(phase - 0.5) - 1.0;
-            const double wave = 0.55 * triangle + 0.45 * std::sin(TwoPi * phase);
-            double envelope = std::min(1.0, t / 0.008) * std::exp(-t / decay);
-            if (t > seconds)
-                envelope *= 1.0 - (t - seconds) / release;
-            return gain * envelope * wave;
-        });
+        const Span span = spanOf(startSeconds, seconds + release, pan);
+        const auto sustainFrames = static_cast<size_t>(seconds * m_rate);
+        const double attackStep = 1.0 / (0.008 * m_rate);
+        const double releaseStep = 1.0 / (release * m_rate);
+        const double decayFactor = std::exp(-1.0 / ((0.5 * seconds + 0.06) * m_rate));
+        const double step = hz / m_rate * TableSize;
+        const float* table = waveTables().tone.data();
+        double phase = 0.0; // in table entries
+        double attack = 0.0;
+        double decay = gain;
+        double tail = 1.0;
+        for (size_t i = 0; i < span.count; ++i) {
+            if (i > sustainFrames) {
+                tail -= releaseStep;
+                if (tail < 0.0)
+                    tail = 0.0;
+            }
+            const auto index = static_cast<size_t>(phase);
+            const auto fraction = static_cast<float>(phase - static_cast<double>(index));
+            const float wave = table[index] + fraction * (table[index + 1] - table[index]);
+            span.add(i, static_cast<float>(decay * attack * tail) * wave);
+            attack += attackStep;
+            if (attack > 1.0)
+                attack = 1.0;
+            decay *= decayFactor;
+            phase += step;
+            if (phase >= TableSize)
+                phase -= TableSize;
+        }
     }
 
-    // The low drum on the first beat: a sine that falls in pitch.
+    // The low drum on the first beat: a sine that falls in pitch from 95 Hz to 50 Hz.
     void drum(double startSeconds, double gain)
     {
-        forRange(startSeconds, 0.25, [&](double t) {
-            const double phase = TwoPi * (50.0 * t + 45.0 * 0.04 * (1.0 - std::exp(-t / 0.04)));
-            return gain * std::exp(-t / 0.07) * std::sin(phase);
-        });
+        const Span span = spanOf(startSeconds, 0.25, Centre);
+        const double pitchFactor = std::exp(-1.0 / (0.04 * m_rate));
+        const double decayFactor = std::exp(-1.0 / (0.07 * m_rate));
+        const double entriesPerHz = static_cast<double>(TableSize) / m_rate;
+        const float* table = waveTables().sine.data();
+        double phase = 0.0;
+        double pitch = 1.0;
+        double amplitude = gain;
+        for (size_t i = 0; i < span.count; ++i) {
+            const auto index = static_cast<size_t>(phase);
+            const auto fraction = static_cast<float>(phase - static_cast<double>(index));
+            const float wave = table[index] + fraction * (table[index + 1] - table[index]);
+            span.add(i, static_cast<float>(amplitude) * wave);
+            phase += (50.0 + 45.0 * pitch) * entriesPerHz;
+            if (phase >= TableSize)
+                phase -= TableSize;
+            pitch *= pitchFactor;
+            amplitude *= decayFactor;
+        }
     }
 
-    // The light stroke on the other beats: a short burst of noise.
+    // The light stroke on the other beats: a short burst of softened noise.
     void tick(double startSeconds, double gain, Random& noise)
     {
+        const Span span = spanOf(startSeconds, 0.06, RightSide);
+        const double decayFactor = std::exp(-1.0 / (0.015 * m_rate));
+        double amplitude = gain;
         double last = 0.0;
-        forRange(startSeconds, 0.06, [&](double t) {
+        for (size_t i = 0; i < span.count; ++i) {
             const double white = noise.unit() * 2.0 - 1.0;
-            last = 0.6 * last + 0.4 * white; // soften the hiss
-            return gain * std::exp(-t / 0.015) * last;
-        });
+            last = 0.6 * last + 0.4 * white;
+            span.add(i, static_cast<float>(amplitude * last));
+            amplitude *= decayFactor;
+        }
     }
 
-    std::vector<std::int16_t> finish(double fadeOutSeconds)
+    std::vector<float> finish(double fadeOutSeconds)
     {
-        const size_t fadeFrames = static_cast<size_t>(fadeOutSeconds * DemoTune::SampleRate);
-        const size_t fadeStart = m_buffer.size() > fadeFrames ? m_buffer.size() - fadeFrames : 0;
-        for (size_t i = fadeStart; i < m_buffer.size(); ++i)
-            m_buffer[i] *=
-                static_cast<float>(static_cast<double>(m_buffer.size() - i) / static_cast<double>(fadeFrames));
+        const size_t count = frames();
+        const auto fadeFrames = static_cast<size_t>(fadeOutSeconds * m_rate);
+        const size_t fadeStart = count > fadeFrames ? count - fadeFrames : 0;
+        const auto channels = static_cast<size_t>(m_channels);
+        for (size_t i = fadeStart; i < count; ++i) {
+            const auto fade = static_cast<float>(static_cast<double>(count - i) / static_cast<double>(fadeFrames));
+            for (size_t c = 0; c < channels; ++c)
+                m_buffer[i * channels + c] *= fade;
+        }
         float peak = 0.0f;
         for (float s : m_buffer)
             peak = std::max(peak, std::abs(s));
-        const double scale = peak > 0.0f ? 0.75 * 32767.0 / peak : 0.0;
-        std::vector<std::int16_t> out(m_buffer.size());
-        for (size_t i = 0; i < m_buffer.size(); ++i)
-            out[i] = static_cast<std::int16_t>(std::clamp(std::lround(m_buffer[i] * scale), -32767L, 32767L));
-        return out;
+        const float scale = peak > 0.0f ? 0.75f / peak : 0.0f;
+        for (float& s : m_buffer)
+            s *= scale;
+        return std::move(m_buffer);
     }
 
 private:
-    template <typename F> void forRange(double startSeconds, double seconds, F&& sample)
+    // The frames a voice covers, clipped to the buffer, and how it adds to them.
+    struct Span {
+        float* out;
+        size_t count;
+        size_t stride;
+        Pan pan;
+        void add(size_t i, float value) const
+        {
+            float* frame = out + i * stride;
+            frame[0] += value * pan.left;
+            if (stride == 2)
+                frame[1] += value * pan.right;
+        }
+    };
+
+    Span spanOf(double startSeconds, double seconds, Pan pan)
     {
-        const auto first = static_cast<size_t>(std::lround(startSeconds * DemoTune::SampleRate));
-        const auto count = static_cast<size_t>(seconds * DemoTune::SampleRate);
-        for (size_t i = 0; i < count && first + i < m_buffer.size(); ++i)
-            m_buffer[first + i] += static_cast<float>(sample(static_cast<double>(i) / DemoTune::SampleRate));
+        const size_t total = frames();
+        const size_t first = std::min(static_cast<size_t>(std::lround(startSeconds * m_rate)), total);
+        const size_t count = std::min(static_cast<size_t>(seconds * m_rate), total - first);
+        const auto stride = static_cast<size_t>(m_channels);
+        // A mono tune takes every voice at full gain.
+        return {m_buffer.data() + first * stride, count, stride, stride == 1 ? Centre : pan};
     }
 
+    int m_rate;
+    int m_channels;
     std::vector<float> m_buffer;
 };
 
 } // namespace
 
-std::vector<std::int16_t> DemoTune::render(const Style& style, double minSeconds)
+std::vector<float> DemoTune::render(const Style& style, double minSeconds, int sampleRate, int channels)
 {
+    sampleRate = std::max(8000, sampleRate);
+    channels = std::clamp(channels, 1, 2);
     std::vector<int> pulses;
     for (const QString& part : style.pulses.split(u'-', Qt::SkipEmptyParts))
         pulses.push_back(std::max(1, part.toInt()));
@@ -195,7 +295,7 @@ std::vector<std::int16_t> DemoTune::render(const Style& style, double minSeconds
     const double tail = 0.6;
     const int bodyBars = std::max(1, static_cast<int>(std::ceil((minSeconds - tail) / barSeconds)) - 1);
     const int bars = bodyBars + 1; // and the closing bar
-    Mixer mixer(static_cast<size_t>(std::ceil((bars * barSeconds + tail) * SampleRate)));
+    Mixer mixer(static_cast<size_t>(std::ceil((bars * barSeconds + tail) * sampleRate)), sampleRate, channels);
 
     const std::array<int, 7> scale = scaleOf(style.mode);
     const double melodyBase = style.rootHz * 2.0;
@@ -208,10 +308,10 @@ std::vector<std::int16_t> DemoTune::render(const Style& style, double minSeconds
             const double start = phraseStart + note.startEighth * eighth;
             if (start >= closing - 1e-9)
                 break;
-            mixer.tone(start, note.eighths * eighth, frequency(scale, melodyBase, note.degree), 0.34);
+            mixer.tone(start, note.eighths * eighth, frequency(scale, melodyBase, note.degree), 0.34, LeftSide);
         }
     }
-    mixer.tone(closing, barSeconds, melodyBase, 0.34);
+    mixer.tone(closing, barSeconds, melodyBase, 0.34, LeftSide);
 
     Random noise(style.seed ^ 0xA5A5A5A5u);
     for (int bar = 0; bar < bars; ++bar) {
@@ -220,7 +320,7 @@ std::vector<std::int16_t> DemoTune::render(const Style& style, double minSeconds
             const bool first = p == 0;
             const int bassDegree = first ? 0 : (p % 2 == 1 ? 4 : 2);
             const double length = bar == bars - 1 ? barSeconds : pulses[p] * eighth;
-            mixer.tone(at, length * 0.9, frequency(scale, bassBase, bassDegree), first ? 0.30 : 0.22);
+            mixer.tone(at, length * 0.9, frequency(scale, bassBase, bassDegree), first ? 0.30 : 0.22, RightSide);
             if (first)
                 mixer.drum(at, 0.55);
             else
@@ -231,37 +331,4 @@ std::vector<std::int16_t> DemoTune::render(const Style& style, double minSeconds
         }
     }
     return mixer.finish(1.0);
-}
-
-QByteArray DemoTune::wavFile(const std::vector<std::int16_t>& samples, int sampleRate)
-{
-    const auto dataBytes = static_cast<quint32>(samples.size() * 2);
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(44 + dataBytes));
-    auto u32 = [&out](quint32 v) {
-        char bytes[4];
-        qToLittleEndian(v, bytes);
-        out.append(bytes, 4);
-    };
-    auto u16 = [&out](quint16 v) {
-        char bytes[2];
-        qToLittleEndian(v, bytes);
-        out.append(bytes, 2);
-    };
-    out.append("RIFF", 4);
-    u32(36 + dataBytes);
-    out.append("WAVE", 4);
-    out.append("fmt ", 4);
-    u32(16); // size of the format chunk
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(static_cast<quint32>(sampleRate));
-    u32(static_cast<quint32>(sampleRate) * 2); // bytes per second
-    u16(2);                                    // bytes per frame
-    u16(16);                                   // bits per sample
-    out.append("data", 4);
-    u32(dataBytes);
-    for (std::int16_t s : samples)
-        u16(static_cast<quint16>(s));
-    return out;
 }

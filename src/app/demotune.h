@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-// Short generated dance tunes for the demo database: a melody over a bass and a
-// drum, in the dance's metre and tempo, rendered as mono 16-bit PCM.
-// Deterministic: the same style gives the same samples on every machine.
+// Generated dance tunes for the demo database: a melody over a bass and a
+// drum, in the dance's metre and tempo, as interleaved float PCM ready for the
+// encoder. Deterministic: the same style gives the same samples every time.
+// Cheap enough to render half an hour of music in well under a second
+// (oscillators from a table, envelopes by recurrence); safe to call from
+// several threads at once.
 class DemoTune {
 public:
-    static constexpr int SampleRate = 22050;
-
     enum class Mode { Major, Minor, HarmonicMinor, Dorian, Mixolydian, Hijaz };
 
     struct Style {
@@ -25,9 +25,7 @@ public:
     };
 
     // Whole bars, a closing bar on the root and a short tail: at least
-    // `minSeconds` in all. Peaks are at three quarters of full scale.
-    static std::vector<std::int16_t> render(const Style& style, double minSeconds);
-
-    // A RIFF/WAVE file of mono 16-bit samples.
-    static QByteArray wavFile(const std::vector<std::int16_t>& samples, int sampleRate = SampleRate);
+    // `minSeconds` and less than one bar more. Stereo puts the melody a little
+    // left and the bass a little right. Peaks are at three quarters of full scale.
+    static std::vector<float> render(const Style& style, double minSeconds, int sampleRate, int channels);
 };
