@@ -10,8 +10,9 @@ def unnamed_controls(window):
 
 def run(t):
     player = t.start()
-    # The demo's tunes are generated before the chooser comes up.
-    chooser = player.chooser(timeout=90)
+    # The demo's tunes are generated and encoded before the chooser comes up:
+    # slow in a debug build with sanitizers.
+    chooser = player.chooser(timeout=150)
     chooser.wait_find(role="label", name="Please select today's programmer")
     programmers = sorted(b.name for b in chooser.find_all(role="push button"))
     check(programmers == ["Miriam", "Tomas"], f"programmer buttons of the demo: {programmers}")

@@ -478,34 +478,35 @@ class Player:
     def running(self):
         return self.process.poll() is None
 
-    def app(self, timeout=None):
-        """The player's application object on the accessibility bus (waits for it to register)."""
+    def find_app(self):
+        """The player's application object on the accessibility bus, or None while it has not registered."""
         if self._app is not None:
             return self._app
+        check(self.running(), f"the player ended (exit {self.process.returncode}) before it showed a window;"
+                              f" output:\n{self.output()}")
+        Atspi = atspi()
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            try:
+                pid = app.get_process_id() if app is not None else None
+            except Exception:  # an application that just ended
+                continue
+            if pid == self.pid:
+                # Asked afresh every time: a cached name or child list may be out of date.
+                app.set_cache_mask(Atspi.Cache.NONE)
+                self._app = Node(app)
+                return self._app
+        return None
 
-        def lookup():
-            check(self.running(), f"the player ended (exit {self.process.returncode}) before it showed a window;"
-                                  f" output:\n{self.output()}")
-            Atspi = atspi()
-            desktop = Atspi.get_desktop(0)
-            for i in range(desktop.get_child_count()):
-                app = desktop.get_child_at_index(i)
-                try:
-                    pid = app.get_process_id() if app is not None else None
-                except Exception:  # an application that just ended
-                    continue
-                if pid == self.pid:
-                    # Asked afresh every time: a cached name or child list may be out of date.
-                    app.set_cache_mask(Atspi.Cache.NONE)
-                    return Node(app)
-            return None
-
-        self._app = poll(f"the player (pid {self.pid}) on the accessibility bus", lookup, timeout)
-        return self._app
+    def app(self, timeout=None):
+        """The player's application object (waits for it to register)."""
+        return poll(f"the player (pid {self.pid}) on the accessibility bus", self.find_app, timeout)
 
     def windows(self, hidden=False):
         """The player's top-level windows (every child of its application), shown ones unless `hidden`."""
-        return [w for w in self.app().children() if hidden or w.showing]
+        app = self.find_app()
+        return [] if app is None else [w for w in app.children() if hidden or w.showing]
 
     def describe_windows(self):
         shown = self.windows()
@@ -913,7 +914,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--player", required=True, help="the quorva-player binary")
     parser.add_argument("--artifacts", required=True, help="folder for logs and failure screenshots")
-    parser.add_argument("--timeout", type=float, default=110, help="seconds for the whole test")
+    parser.add_argument("--timeout", type=float, default=240, help="seconds for the whole test")
     parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--report-fd", type=int, help=argparse.SUPPRESS)
     parser.add_argument("script", help="the test script")
