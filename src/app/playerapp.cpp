@@ -106,10 +106,7 @@ void PlayerApp::buildWindows()
         m_chooser->changeDatabase();
     };
     commands.toneControl = [this] {
-        m_tone.refillButtons();
-        m_toneWindow->show();
-        m_toneWindow->raise();
-        m_toneWindow->activateWindow();
+        m_toneWindow->showAndRefill();
     };
     commands.exitRequested = [this] {
         return m_shutdown->exitRequested();
