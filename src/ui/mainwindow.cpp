@@ -61,8 +61,8 @@ MainWindow::MainWindow(const DanceTable& table, Notices& notices, FileCommands c
     , m_commands(std::move(commands))
     , m_model(new DanceListModel(table, this))
 {
+    // The accessible name follows the title, which names the programmer and the database.
     setWindowTitle(QStringLiteral("QuorvaPlayer"));
-    Accessible::name(this, windowTitle());
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -259,7 +259,8 @@ void MainWindow::buildMenus()
 void MainWindow::setProgrammerLabel(const QString& text)
 {
     m_programmerLabel->setText(text);
-    Accessible::name(m_programmerLabel, text);
+    // A name is read as typed: "&" is a character here, not a mnemonic.
+    m_programmerLabel->setAccessibleName(text);
 }
 
 void MainWindow::setChangeDatabaseEnabled(bool enabled)

@@ -1,5 +1,4 @@
 """The main window's title and programmer label name the programmer as typed (with "&") and the database."""
-# whole-test disabled: waiting for the main window's accessible name to follow its title, and the programmer label's to keep "&"
 
 from whole import check
 
