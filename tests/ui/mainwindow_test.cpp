@@ -190,8 +190,11 @@ TEST_F(MainWindowTest, ControlsCarryTheirCaptionsAsAccessibleNames)
 {
     const DanceTable table;
     MainWindow window(table, notices, {});
-    EXPECT_EQ(window.accessibleName(), QStringLiteral("QuorvaPlayer"));
+    // A screen reader reads the title itself, which changes with the programmer.
+    EXPECT_TRUE(window.accessibleName().isEmpty());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("QuorvaPlayer"));
+    window.setProgrammerLabel(QStringLiteral("Programmer: Tom & Jerry"));
+    EXPECT_EQ(window.programmerLabel()->accessibleName(), QStringLiteral("Programmer: Tom & Jerry"));
     for (const QString& caption : {QStringLiteral("Selector"), QStringLiteral("Program"), QStringLiteral("Holder")}) {
         SCOPED_TRACE(caption.toStdString());
         QGroupBox* box = window.findChild<QGroupBox*>(caption.toLower() + QStringLiteral("Box"));
