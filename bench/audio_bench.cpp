@@ -3,14 +3,17 @@
 //   volume), worst and median, against the same callback with every stage off
 //   and against the callback's real-time budget (1024 / 44100 s);
 // - the frames between a tempo change and its first effect on the output;
-// - the length measurement at load for each format: its time against a full
-//   decode of the same file, and its error against the decoded sample count.
+// - a load on the UI thread for each format (and a two-hour MP3): its CPU and
+//   wall time against measuring the length there (as loads once did), the
+//   time until the decode thread has made the length exact, and the length's
+//   error against the decoded sample count at load and once settled.
 #include "audio/audiofileencoder.h"
 #include "audio/audiohost.h"
 #include "audio/ffmpegsource.h"
 #include "audio/playerengine.h"
 #include "audio/virtualoutput.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -18,8 +21,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -198,29 +203,79 @@ qint64 decodedFrames(const QString& path)
     return total;
 }
 
-void BM_LengthAtLoad(benchmark::State& state, const QString& name)
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+double msSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v)
+{
+    return v.empty() ? 0.0 : percentile(std::move(v), 0.5);
+}
+
+void BM_LoadOnUiThread(benchmark::State& state, const QString& name)
 {
     const QString path = g_files->path(name);
-    qint64 length = -1;
-    bool measured = false;
+    std::vector<double> loadCpu, loadWall, settle, syncWall;
+    qint64 estimate = -1;
+    qint64 settled = -1;
     for (auto _ : state) {
+        Rig rig(false); // a new engine each time: it remembers measured lengths
+        const double cpu0 = threadCpuMs();
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.engine->dance_name(path);
+        loadWall.push_back(msSince(t0));
+        loadCpu.push_back(threadCpuMs() - cpu0);
+        estimate = std::llround(rig.engine->dance_duration() * Rate);
+        while (!rig.engine->durationSettled())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        settle.push_back(msSince(t0));
+        settled = std::llround(rig.engine->dance_duration() * Rate);
+
+        // What the UI thread paid when it measured the length itself.
+        const auto t1 = std::chrono::steady_clock::now();
         auto source = FfmpegSource::openFile(path, FfmpegSource::Probe::Any);
-        if (!source) {
-            state.SkipWithError("cannot open");
-            return;
-        }
-        measured = !source->lengthIsExact();
-        if (measured)
+        if (source && !source->lengthIsExact())
             source->measureLength();
-        length = source->lengthFrames();
+        syncWall.push_back(msSince(t1));
     }
     const auto t0 = std::chrono::steady_clock::now();
     const qint64 decoded = decodedFrames(path);
-    const double decodeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    state.counters["measured"] = measured ? 1 : 0;
-    state.counters["error_ms"] = 1000.0 * static_cast<double>(length - decoded) / Rate;
+    const double decodeMs = msSince(t0);
+    state.counters["load_cpu_ms"] = median(loadCpu);
+    state.counters["load_ms"] = median(loadWall);
+    state.counters["measure_at_load_ms"] = median(syncWall);
+    state.counters["load_vs_measure_at_load"] = median(loadWall) / median(syncWall);
+    state.counters["settled_after_ms"] = median(settle);
+    state.counters["estimate_error_ms"] = 1000.0 * static_cast<double>(estimate - decoded) / Rate;
+    state.counters["error_ms"] = 1000.0 * static_cast<double>(settled - decoded) / Rate;
     state.counters["full_decode_ms"] = decodeMs;
     state.SetLabel(name.toStdString());
+}
+
+// Two hours of music, written a minute at a time (made only when its benchmark runs).
+bool makeLongMp3(const QString& name)
+{
+    if (QFileInfo::exists(g_files->path(name)))
+        return true;
+    const std::vector<float> minute = music(60.0);
+    AudioFileEncoder encoder;
+    AudioFileEncoder::Options o;
+    o.mp3InfoTag = false;
+    if (!encoder.open(g_files->path(name), Rate, o))
+        return false;
+    for (int i = 0; i < 120; ++i) {
+        if (!encoder.write(minute.data(), static_cast<qint64>(minute.size() / 2)))
+            return false;
+    }
+    return encoder.finish();
 }
 
 } // namespace
@@ -252,10 +307,21 @@ int main(int argc, char** argv)
         if (!encode(QString::fromLatin1(f.name), three, f.options))
             return 1;
         benchmark::RegisterBenchmark(
-            (std::string("BM_LengthAtLoad/3min/") + f.name).c_str(),
-            [name = QString::fromLatin1(f.name)](benchmark::State& s) { BM_LengthAtLoad(s, name); })
+            (std::string("BM_LoadOnUiThread/3min/") + f.name).c_str(),
+            [name = QString::fromLatin1(f.name)](benchmark::State& s) { BM_LoadOnUiThread(s, name); })
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_LoadOnUiThread/2h/cbr-notag.mp3",
+                                 [](benchmark::State& s) {
+                                     if (!makeLongMp3(QStringLiteral("2h.mp3"))) {
+                                         s.SkipWithError("cannot make the two-hour file");
+                                         return;
+                                     }
+                                     BM_LoadOnUiThread(s, QStringLiteral("2h.mp3"));
+                                 })
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_DeviceCallback1024", BM_DeviceCallback1024)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

@@ -24,13 +24,20 @@ public:
     // previous dance is released first. The new dance is not started; its tempo
     // is normal and its volume follows the host's volume slider.
     virtual void dance_name(const QString& passedInData) = 0;
-    virtual double dance_duration() const = 0; // negative when nothing usable is loaded
+    // Negative when nothing usable is loaded. Where a file's header only
+    // estimates its length (MP3, WMA), the estimate is read until the exact
+    // length has been measured off the UI thread, shortly after the load and in
+    // any case before the end is played; once ended, the position equals it.
+    virtual double dance_duration() const = 0;
     virtual double dance_position() const = 0;
     virtual QString get_file_name() const = 0; // the text last passed to dance_name
     // 0 stopped (also: ended, nothing loaded, loaded and not started), 1 playing,
     // 2 stalled (waiting for data), 3 paused.
     virtual int is_playing() const = 0;
-    // Seeks to a fraction 0..1 of the length; a stopped or paused dance stays so.
+    // Seeks to a fraction 0..1 of the length dance_duration() reads at that
+    // moment (the estimate while the length is still being measured); a
+    // stopped or paused dance stays so. A position already reached stays at
+    // its place in the recording when the length settles.
     virtual void dance_positionfine(double fraction) = 0;
     // Seeks to value/65 of the length.
     void set_dance_position(int value65) { dance_positionfine(value65 / 65.0); }

@@ -158,7 +158,8 @@ struct FfmpegSource::State {
     int swrFormat = -1;
     AVChannelLayout swrLayout{};
 
-    std::vector<float> pending; // converted frames not yet read
+    std::vector<float> pending;        // converted frames not yet read
+    std::vector<float> measureScratch; // where measureStep() decodes to
     qint64 pendingFrames = 0;
     qint64 pendingPos = 0;
     qint64 chunkFrame = 0;    // output frame index of pending[0]
@@ -208,14 +209,24 @@ std::unique_ptr<FfmpegSource> FfmpegSource::openFile(const QString& path, Probe 
     auto state = std::make_unique<State>();
     state->input = std::move(input);
     state->name = info.fileName();
-    return open(std::move(state), probe, error);
+    auto source = open(std::move(state), probe, error);
+    if (source) {
+        source->m_path = path;
+        source->m_probe = probe;
+    }
+    return source;
 }
 
 std::unique_ptr<FfmpegSource> FfmpegSource::openMemory(const QByteArray& bytes, Probe probe, QString* error)
 {
     auto state = std::make_unique<State>();
     state->input = std::make_unique<MemoryInput>(bytes);
-    return open(std::move(state), probe, error);
+    auto source = open(std::move(state), probe, error);
+    if (source) {
+        source->m_bytes = bytes;
+        source->m_probe = probe;
+    }
+    return source;
 }
 
 std::unique_ptr<FfmpegSource> FfmpegSource::open(std::unique_ptr<State> state, Probe probe, QString* error)
@@ -324,43 +335,66 @@ bool FfmpegSource::openStreams(Probe probe, QString* error)
     return true;
 }
 
-qint64 FfmpegSource::measureLength()
+qint64 FfmpegSource::measureLength(bool decodeIfNeeded)
 {
+    if (!m_state->format)
+        return -1;
+    const bool decoding = m_measureByDecoding;
+    m_measureByDecoding = decoding && decodeIfNeeded;
+    m_measureTotal = 0;
+    m_measureSkipped = 0;
+    LengthMeasurer::Step step = LengthMeasurer::Step::More;
+    while (step == LengthMeasurer::Step::More)
+        step = measureStep();
+    if (step == LengthMeasurer::Step::Done && decoding && !m_measureByDecoding)
+        m_lengthExact = false; // the packets of these codecs only come close
+    m_measureByDecoding = decoding;
+    // Back to the start for playing.
+    seekFrame(0);
+    return m_lengthFrames;
+}
+
+LengthMeasurer::Step FfmpegSource::measureStep()
+{
+    using Step = LengthMeasurer::Step;
     State& s = *m_state;
     if (!s.format)
-        return -1;
+        return Step::Failed;
     if (m_measureByDecoding) {
         // Packet durations do not add up to what these decoders deliver: count it.
-        std::vector<float> scratch(static_cast<size_t>(8192) * Channels);
-        qint64 frames = 0;
-        int n = 0;
-        while ((n = read(scratch.data(), 8192)) > 0)
-            frames += n;
-        if (n == 0 && frames > 0) {
-            m_lengthFrames = frames;
+        constexpr int ReadFrames = 4096;
+        constexpr int ReadsPerStep = 32; // about 3 s of audio
+        if (s.measureScratch.empty())
+            s.measureScratch.resize(static_cast<size_t>(ReadFrames) * Channels);
+        for (int i = 0; i < ReadsPerStep; ++i) {
+            const int n = read(s.measureScratch.data(), ReadFrames);
+            if (n > 0) {
+                m_measureTotal += n;
+                continue;
+            }
+            if (n < 0 || m_measureTotal == 0)
+                return Step::Failed;
+            m_lengthFrames = m_measureTotal;
             m_lengthExact = true;
+            return Step::Done;
         }
-        seekFrame(0);
-        return m_lengthFrames;
+        return Step::More;
     }
     // Packet durations, less the samples the decoder is told to skip at the
     // start or discard at the end: what decoding will deliver.
-    int64_t total = 0;
-    int64_t skipped = 0;
-    bool complete = true;
-    while (true) {
+    constexpr int PacketsPerStep = 256; // about 7 s of MP3
+    for (int i = 0; i < PacketsPerStep; ++i) {
         const int rc = av_read_frame(s.format, s.packet);
-        if (rc < 0) {
-            complete = rc == AVERROR_EOF;
+        if (rc == AVERROR_EOF)
             break;
-        }
+        if (rc < 0)
+            return Step::Failed;
         if (s.packet->stream_index == s.stream) {
             if (s.packet->duration <= 0) {
-                complete = false;
                 av_packet_unref(s.packet);
-                break;
+                return Step::Failed;
             }
-            total += s.packet->duration;
+            m_measureTotal += s.packet->duration;
             size_t size = 0;
             const uint8_t* side = av_packet_get_side_data(s.packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
             if (side && size >= 8) {
@@ -368,21 +402,60 @@ qint64 FfmpegSource::measureLength()
                 uint32_t discardEnd = 0;
                 std::memcpy(&skipStart, side, 4);
                 std::memcpy(&discardEnd, side + 4, 4);
-                skipped += static_cast<int64_t>(skipStart) + static_cast<int64_t>(discardEnd);
+                m_measureSkipped += static_cast<qint64>(skipStart) + static_cast<qint64>(discardEnd);
             }
         }
         av_packet_unref(s.packet);
+        if (i + 1 == PacketsPerStep)
+            return Step::More;
     }
-    if (complete && total > 0) {
-        // Skip counts are in samples of the codec's rate; durations in the stream's time base.
-        const int rate = s.codec->sample_rate > 0 ? s.codec->sample_rate : AudioSource::SampleRate;
-        const int64_t samples = av_rescale_q(total, s.timeBase, AVRational{1, rate}) - skipped;
-        m_lengthFrames = std::max<int64_t>(0, av_rescale(samples, AudioSource::SampleRate, rate));
-        m_lengthExact = true;
+    if (m_measureTotal <= 0)
+        return Step::Failed;
+    // Skip counts are in samples of the codec's rate; durations in the stream's time base.
+    const int rate = s.codec->sample_rate > 0 ? s.codec->sample_rate : AudioSource::SampleRate;
+    const int64_t samples = av_rescale_q(m_measureTotal, s.timeBase, AVRational{1, rate}) - m_measureSkipped;
+    m_lengthFrames = std::max<int64_t>(0, av_rescale(samples, AudioSource::SampleRate, rate));
+    m_lengthExact = true;
+    return Step::Done;
+}
+
+namespace {
+
+// Opens the input again on the thread that measures, so the UI thread that
+// loaded it neither reads nor decodes the whole stream.
+class FfmpegLengthMeasurer final : public LengthMeasurer {
+public:
+    FfmpegLengthMeasurer(const QString& path, const QByteArray& bytes, FfmpegSource::Probe probe)
+        : m_path(path)
+        , m_bytes(bytes)
+        , m_probe(probe)
+    {
     }
-    // Back to the start for playing.
-    seekFrame(0);
-    return m_lengthFrames;
+    Step step() override
+    {
+        if (!m_source) {
+            m_source =
+                m_path.isEmpty() ? FfmpegSource::openMemory(m_bytes, m_probe) : FfmpegSource::openFile(m_path, m_probe);
+            return m_source ? Step::More : Step::Failed;
+        }
+        return m_source->measureStep();
+    }
+    qint64 lengthFrames() const override { return m_source ? m_source->lengthFrames() : -1; }
+
+private:
+    QString m_path;
+    QByteArray m_bytes;
+    FfmpegSource::Probe m_probe;
+    std::unique_ptr<FfmpegSource> m_source;
+};
+
+} // namespace
+
+std::unique_ptr<LengthMeasurer> FfmpegSource::lengthMeasurer() const
+{
+    if (m_lengthExact || !m_state->format)
+        return nullptr;
+    return std::make_unique<FfmpegLengthMeasurer>(m_path, m_bytes, m_probe);
 }
 
 void FfmpegSource::resetDecoding()

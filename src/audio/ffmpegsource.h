@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/audiosource.h"
+#include "audio/lengthmeasurer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,10 +39,20 @@ public:
     // True when the length came from the stream itself (header, index or
     // last timestamp) rather than a bitrate estimate.
     bool lengthIsExact() const { return m_lengthExact; }
-    // Makes the length exact by reading the whole stream's packets (no
-    // decoding; WMA, whose packets do not add up, is decoded), then returns to
-    // the start. Returns the new length (or -1). See bench/audio_bench for its cost.
-    qint64 measureLength();
+    // Makes the length exact on this thread by reading the whole stream's
+    // packets (no decoding) or, for WMA, whose packets do not add up, by
+    // decoding it; then returns to the start. With `decodeIfNeeded` false it
+    // never decodes: WMA then gets the packets' sum, a close estimate
+    // (lengthIsExact() stays false). Returns the new length (or -1).
+    qint64 measureLength(bool decodeIfNeeded = true);
+    // A measurer of the exact length that opens the input again on the thread
+    // that runs it, for the engine's decode thread; null when the length is
+    // exact already.
+    std::unique_ptr<LengthMeasurer> lengthMeasurer() const;
+    // One slice (a few seconds of audio) of the measurement measureLength()
+    // makes, from where the source stands: for a source opened only to be
+    // measured, at its start.
+    LengthMeasurer::Step measureStep();
     // The frames actually delivered when the end was reached, else -1.
     qint64 framesAtEnd() const { return m_framesAtEnd; }
 
@@ -56,10 +67,17 @@ private:
     void resetDecoding();
 
     std::unique_ptr<State> m_state;
+    // How it was opened, for lengthMeasurer(): a path, or the bytes of an input in memory.
+    QString m_path;
+    QByteArray m_bytes;
+    Probe m_probe = Probe::Any;
     qint64 m_lengthFrames = -1;
     bool m_lengthExact = false;
     bool m_measureByDecoding = false;
     qint64 m_nextFrame = 0;  // the output frame index the next read() returns
     qint64 m_dropUntil = -1; // after a seek: output frames before this are dropped
     qint64 m_framesAtEnd = -1;
+    // measureStep()'s running sums.
+    qint64 m_measureTotal = 0;   // packet durations (stream time base) or decoded frames
+    qint64 m_measureSkipped = 0; // samples the decoder is told to skip or discard
 };

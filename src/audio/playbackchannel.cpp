@@ -16,12 +16,15 @@ constexpr auto DecoderIdle = std::chrono::milliseconds(5);
 
 } // namespace
 
-PlaybackChannel::PlaybackChannel(std::unique_ptr<AudioSource> source, qint64 lengthFrames)
+PlaybackChannel::PlaybackChannel(std::unique_ptr<AudioSource> source, qint64 lengthFrames,
+                                 std::unique_ptr<LengthMeasurer> measurer)
     : m_source(std::move(source))
+    , m_measurer(std::move(measurer))
     , m_ring(RingBlocks)
     , m_stretcher(std::make_unique<soundtouch::SoundTouch>())
     , m_zeros(static_cast<size_t>(FeedFrames) * FrameRing::Channels, 0.0f)
     , m_lengthFrames(lengthFrames)
+    , m_lengthSettled(!m_measurer && lengthFrames >= 0)
 {
     m_stretcher->setSampleRate(AudioSource::SampleRate);
     m_stretcher->setChannels(AudioSource::Channels);
@@ -67,13 +70,14 @@ void PlaybackChannel::decodeLoop()
 {
     quint32 generation = 0;
     qint64 next = 0;
+    qint64 generationStart = 0;
     bool endWritten = false;
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_quit) {
         const quint32 requested = m_seekGeneration.load(std::memory_order_acquire);
         if (requested != generation) {
             generation = requested;
-            next = m_seekTarget;
+            next = generationStart = m_seekTarget;
             lock.unlock();
             m_source->seekFrame(next);
             m_endWritten.store(false, std::memory_order_release);
@@ -84,7 +88,14 @@ void PlaybackChannel::decodeLoop()
         }
         FrameRing::Block* block = endWritten ? nullptr : m_ring.writeSlot();
         if (!block) {
-            m_wake.wait_for(lock, DecoderIdle);
+            // The ring is full or holds the end: time for the length measurement.
+            if (m_measurer) {
+                lock.unlock();
+                measureSome();
+                lock.lock();
+            } else {
+                m_wake.wait_for(lock, DecoderIdle);
+            }
             continue;
         }
         lock.unlock();
@@ -93,13 +104,53 @@ void PlaybackChannel::decodeLoop()
         block->sourceFrame = next;
         block->frames = std::max(n, 0);
         block->end = n <= 0;
-        m_ring.commitWrite();
         next += block->frames;
         endWritten = block->end;
+        // Every frame from the first to a clean end: that count is the length.
+        // Published before the end block, so the callback ends on it.
+        if (n == 0 && generationStart == 0 && !m_lengthSettled.load(std::memory_order_acquire))
+            settleLength(next);
+        m_ring.commitWrite();
         if (endWritten)
             m_endWritten.store(true, std::memory_order_release);
         lock.lock();
     }
+}
+
+// One slice of the length measurement (decode thread).
+void PlaybackChannel::measureSome()
+{
+    if (m_lengthSettled.load(std::memory_order_acquire)) {
+        m_measurer.reset();
+        return;
+    }
+    switch (m_measurer->step()) {
+    case LengthMeasurer::Step::More:
+        return;
+    case LengthMeasurer::Step::Done:
+        settleLength(m_measurer->lengthFrames());
+        break;
+    case LengthMeasurer::Step::Failed:
+        break;
+    }
+    m_measurer.reset();
+}
+
+void PlaybackChannel::settleLength(qint64 frames)
+{
+    m_lengthFrames.store(frames, std::memory_order_release);
+    m_lengthSettled.store(true, std::memory_order_release);
+}
+
+qint64 PlaybackChannel::positionFrames() const
+{
+    // Ended means "at the end": the position follows a length that settles afterwards.
+    if (state() == State::Ended) {
+        const qint64 length = lengthFrames();
+        if (length >= 0)
+            return length;
+    }
+    return m_positionFrames.load(std::memory_order_acquire);
 }
 
 void PlaybackChannel::play()
@@ -286,10 +337,12 @@ int PlaybackChannel::renderSlice(float* out, int frames) noexcept
 
 void PlaybackChannel::finish() noexcept
 {
-    const qint64 length = m_lengthFrames.load(std::memory_order_acquire);
-    if (length < 0)
-        m_lengthFrames.store(m_inputFrame, std::memory_order_release);
-    m_positionFrames.store(length < 0 ? m_inputFrame : length, std::memory_order_release);
+    // An unknown length becomes what was played, unless the decode thread has
+    // settled it meanwhile.
+    qint64 length = m_lengthFrames.load(std::memory_order_acquire);
+    if (length < 0 && m_lengthFrames.compare_exchange_strong(length, m_inputFrame, std::memory_order_acq_rel))
+        length = m_inputFrame;
+    m_positionFrames.store(length, std::memory_order_release);
     State playing = State::Playing;
     m_state.compare_exchange_strong(playing, State::Ended);
 }
@@ -346,8 +399,9 @@ void PlaybackChannel::render(float* out, int frames) noexcept
         const double held = m_stretcher->numUnprocessedSamples() + m_stretcher->numSamples() * m_appliedRatio;
         position -= static_cast<qint64>(held);
     }
+    // An estimate may be short of the real end: it holds the position back only once exact.
     const qint64 length = m_lengthFrames.load(std::memory_order_relaxed);
-    if (length >= 0)
+    if (length >= 0 && m_lengthSettled.load(std::memory_order_relaxed))
         position = std::min(position, length);
     if (m_seekGeneration.load(std::memory_order_acquire) == generation)
         m_positionFrames.store(std::max<qint64>(0, position), std::memory_order_release);

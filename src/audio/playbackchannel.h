@@ -2,6 +2,7 @@
 
 #include "audio/audiosource.h"
 #include "audio/framering.h"
+#include "audio/lengthmeasurer.h"
 #include "audio/tonestage.h"
 
 #include <atomic>
@@ -23,6 +24,12 @@ class SoundTouch;
 // render() runs on the device callback and never allocates, locks, logs or
 // waits. Setters reach the callback through atomics and take effect at the
 // next callback. Positions are source frames (frames of the recording).
+//
+// The length: exact from the start, or an estimate that the decode thread
+// makes exact in its idle time (with the measurer given) and publishes
+// atomically; a decode from the first frame that reaches the end settles it
+// too, before the callback plays that end. Once ended, the position reads the
+// length, whenever that settles.
 class PlaybackChannel {
 public:
     enum class State { Unstarted, Playing, Paused, Stopped, Ended };
@@ -33,8 +40,10 @@ public:
     // The callback works in slices of at most this many frames.
     static constexpr int SliceFrames = 1024;
 
-    // `lengthFrames` may be -1 (unknown): it then becomes the frames decoded at the end.
-    PlaybackChannel(std::unique_ptr<AudioSource> source, qint64 lengthFrames);
+    // `lengthFrames` may be -1 (unknown): it then becomes the frames decoded at
+    // the end. With a measurer it is an estimate until the measurer is done.
+    PlaybackChannel(std::unique_ptr<AudioSource> source, qint64 lengthFrames,
+                    std::unique_ptr<LengthMeasurer> measurer = nullptr);
     ~PlaybackChannel();
     PlaybackChannel(const PlaybackChannel&) = delete;
     PlaybackChannel& operator=(const PlaybackChannel&) = delete;
@@ -48,7 +57,9 @@ public:
     // Seeks in every state; a stopped, paused or ended channel stays still (ended becomes stopped).
     void seekFrame(qint64 frame);
     qint64 lengthFrames() const { return m_lengthFrames.load(std::memory_order_acquire); }
-    qint64 positionFrames() const { return m_positionFrames.load(std::memory_order_acquire); }
+    // False while lengthFrames() is an estimate.
+    bool lengthSettled() const { return m_lengthSettled.load(std::memory_order_acquire); }
+    qint64 positionFrames() const;
 
     // Waits (up to `timeoutMs`) until the decode thread is half a buffer ahead
     // or has reached the end. Only for outputs that render on the calling
@@ -67,6 +78,8 @@ public:
 
 private:
     void decodeLoop();
+    void measureSome();
+    void settleLength(qint64 frames);
     void prewarmStretcher();
     void applySeekIfRequested() noexcept;
     int renderSlice(float* out, int frames) noexcept;
@@ -74,6 +87,7 @@ private:
     void finish() noexcept;
 
     std::unique_ptr<AudioSource> m_source;
+    std::unique_ptr<LengthMeasurer> m_measurer; // decode thread only
     FrameRing m_ring;
     std::unique_ptr<soundtouch::SoundTouch> m_stretcher;
     std::vector<float> m_zeros; // silence fed to the stretcher after the end
@@ -84,6 +98,7 @@ private:
     std::atomic<bool> m_endWritten{false};       // the decode thread wrote the end block of its generation
     std::atomic<quint32> m_decodedGeneration{0}; // the seek generation the decode thread works on
     std::atomic<qint64> m_lengthFrames;
+    std::atomic<bool> m_lengthSettled;
     std::atomic<qint64> m_positionFrames{0};
     std::atomic<quint32> m_seekGeneration{0};
     std::atomic<double> m_tempoRatio{1.0};

@@ -55,6 +55,13 @@ void PlayerEngine::releaseChannel()
 {
     if (!m_channel)
         return;
+    if (!m_measuringPath.isEmpty() && m_channel->lengthSettled()) {
+        constexpr qsizetype MaxRemembered = 256; // an evening's dances and then some
+        if (m_measuredLengths.size() >= MaxRemembered)
+            m_measuredLengths.clear();
+        m_measuredLengths.insert(m_measuringPath, MeasuredLength{m_measuringStamp, m_channel->lengthFrames()});
+    }
+    m_measuringPath.clear();
     m_live.store(nullptr, std::memory_order_seq_cst);
     // A callback that took the old dance before the store finishes within one buffer.
     const quint64 seen = m_callbackCount.load(std::memory_order_seq_cst);
@@ -72,25 +79,50 @@ void PlayerEngine::releaseChannel()
     m_channel.reset();
 }
 
-std::unique_ptr<AudioSource> PlayerEngine::openSource(const QString& text, qint64* lengthFrames)
+PlayerEngine::FileStamp PlayerEngine::stampOf(const QString& path)
 {
+    const QFileInfo info(path);
+    return FileStamp{info.size(), info.lastModified()};
+}
+
+PlayerEngine::Opened PlayerEngine::openSource(const QString& text)
+{
+    Opened opened;
     for (const FfmpegSource::Probe probe : {FfmpegSource::Probe::Any, FfmpegSource::Probe::Module}) {
-        if (auto source = FfmpegSource::openFile(text, probe)) {
-            if (!source->lengthIsExact())
-                source->measureLength();
-            *lengthFrames = source->lengthFrames();
-            return source;
+        auto source = FfmpegSource::openFile(text, probe);
+        if (!source)
+            continue;
+        if (!source->lengthIsExact()) {
+            const FileStamp stamp = stampOf(text);
+            const auto known = m_measuredLengths.constFind(text);
+            if (known != m_measuredLengths.cend() && known->stamp == stamp) {
+                opened.lengthFrames = known->frames;
+                opened.source = std::move(source);
+                return opened;
+            }
+            // No length in the header at all: the packets' durations (read, not
+            // decoded) give one now; the decode thread makes it exact if need be.
+            if (source->lengthFrames() < 0)
+                source->measureLength(false);
+            opened.measurer = source->lengthMeasurer();
+            if (opened.measurer) {
+                m_measuringPath = text;
+                m_measuringStamp = stamp;
+            }
         }
+        opened.lengthFrames = source->lengthFrames();
+        opened.source = std::move(source);
+        return opened;
     }
     // A file path reads as 0 here, so track -1: only a track number gets this far.
     const int track = numericValue(text) - 1;
     if (track >= 0 && m_openCdTrack) {
         if (auto source = m_openCdTrack(m_cdDrive, track)) {
-            *lengthFrames = source->lengthFrames();
-            return source;
+            opened.lengthFrames = source->lengthFrames();
+            opened.source = std::move(source);
         }
     }
-    return nullptr;
+    return opened;
 }
 
 bool PlayerEngine::waitForDecoder(int timeoutMs)
@@ -102,18 +134,23 @@ void PlayerEngine::dance_name(const QString& passedInData)
 {
     m_path = passedInData;
     releaseChannel();
-    qint64 length = -1;
-    std::unique_ptr<AudioSource> source = openSource(passedInData, &length);
-    if (!source) {
+    Opened opened = openSource(passedInData);
+    if (!opened.source) {
         m_error = QFileInfo(passedInData).isFile() ? ErrorFormat : ErrorFileOpen;
         return;
     }
-    m_channel = std::make_unique<PlaybackChannel>(std::move(source), length);
+    m_channel =
+        std::make_unique<PlaybackChannel>(std::move(opened.source), opened.lengthFrames, std::move(opened.measurer));
     m_live.store(m_channel.get(), std::memory_order_seq_cst);
     for (int band = 0; band < 4; ++band)
         UpdateFX(band);
     dance_volume(m_host.volumeSlider());
     m_error = ErrorNone;
+}
+
+bool PlayerEngine::durationSettled() const
+{
+    return !m_channel || m_channel->lengthSettled();
 }
 
 bool PlayerEngine::needChannel()

@@ -4,7 +4,10 @@
 #include "audio/audiohost.h"
 #include "audio/audiooutput.h"
 #include "audio/audiosource.h"
+#include "audio/lengthmeasurer.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <atomic>
@@ -21,6 +24,12 @@ class PlaybackChannel;
 // All AudioEngine members run on the UI thread. The output's callback reaches
 // the loaded dance through an atomic pointer; a dance is released only after
 // the callback has let go of it.
+//
+// Loading never decodes on the UI thread: where the header's length is only an
+// estimate (MP3, WMA), the dance's decode thread measures it and the length
+// settles shortly after the load. Measured lengths are remembered per file
+// (path, size and modification time), so reloading a dance at the marker has
+// its exact length at once.
 class PlayerEngine final : public AudioEngine, private AudioRenderer {
 public:
     using CdTrackOpener = std::function<std::unique_ptr<AudioSource>(int driveIndex, int track)>;
@@ -37,6 +46,8 @@ public:
     // until the loaded dance's decoder is well ahead (or at the end), so that
     // no callback starves. Never with a device output. True at once with nothing loaded.
     bool waitForDecoder(int timeoutMs = 5000);
+    // False while the loaded dance's length is still an estimate being measured.
+    bool durationSettled() const;
 
     void dance_name(const QString& passedInData) override;
     double dance_duration() const override;
@@ -65,7 +76,23 @@ private:
     void render(float* out, int frames) noexcept override;
     void reload_dance();
     void releaseChannel();
-    std::unique_ptr<AudioSource> openSource(const QString& text, qint64* lengthFrames);
+    struct Opened {
+        std::unique_ptr<AudioSource> source;
+        qint64 lengthFrames = -1;
+        std::unique_ptr<LengthMeasurer> measurer; // set when lengthFrames is an estimate
+    };
+    Opened openSource(const QString& text);
+    // A measured length remembered for a file as it was when measured.
+    struct FileStamp {
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct MeasuredLength {
+        FileStamp stamp;
+        qint64 frames = -1;
+    };
+    static FileStamp stampOf(const QString& path);
     bool needChannel();
 
     AudioHost& m_host;
@@ -75,6 +102,10 @@ private:
     std::atomic<PlaybackChannel*> m_live{nullptr};
     std::atomic<quint64> m_callbackCount{0}; // odd while a callback runs
     QString m_path;
+    // The loaded dance's file when its length is being measured, to remember it.
+    QString m_measuringPath;
+    FileStamp m_measuringStamp;
+    QHash<QString, MeasuredLength> m_measuredLengths;
     QString m_cdDriveSetting;
     int m_cdDrive = 0;
     double m_speed = 1.0;

@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -455,6 +457,10 @@ TEST_F(PlayerEngineTest, EachFormatDecodesToItsDuration)
         const QString file = path(QString::fromLatin1(c.name));
         ASSERT_TRUE(AudioFixtures::writeBuffer(file, tone, Rate, c.options)) << c.name;
         rig.engine->dance_name(file);
+        // MP3 and WMA lengths are measured after the load, off this thread.
+        for (int i = 0; i < 30000 && !rig.engine->durationSettled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(rig.engine->durationSettled()) << c.name;
         // A file without an info frame has no record of the encoder's delay: its decoder delivers it too.
         const double expected = QString::fromLatin1(c.name).contains("notag") ? 10.031 : 10.0;
         EXPECT_NEAR(rig.engine->dance_duration(), expected, 0.05) << c.name;
