@@ -7,6 +7,7 @@
 #include "selector/queuetarget.h"
 #include "selector/selectionrules.h"
 #include "selector/selectorlists.h"
+#include "selector/textsearch.h"
 
 #include <algorithm>
 
@@ -362,32 +363,35 @@ void Selector::foundRebuilt()
 
 void Selector::runFilter()
 {
-    m_index.sync(m_table);
+    const int n = m_table.count();
+    m_index.resize(n);
     const SelectionFilter filter = currentFilter();
 
-    // The country rule once per distinct country, not once per record.
-    const std::vector<QString>& countries = m_index.countries();
+    // The country rule once per distinct country, not once per record; the
+    // countries met for the first time during the run are judged as they come.
     const bool allCountries = filter.allCountries();
-    m_countryOk.assign(countries.size(), 0);
-    if (!allCountries) {
-        for (size_t id = 0; id < countries.size(); ++id)
-            m_countryOk[id] = SelectionRules::countryMatches(countries[id], filter.countryLower()) ? 1 : 0;
-    }
+    m_countryOk.clear();
+    auto countryOk = [&](int id) {
+        const std::vector<QString>& countries = m_index.countries();
+        while (m_countryOk.size() < countries.size()) {
+            const QString& country = countries[m_countryOk.size()];
+            m_countryOk.push_back(SelectionRules::countryMatches(country, filter.countryLower()) ? 1 : 0);
+        }
+        return m_countryOk[static_cast<size_t>(id)] != 0;
+    };
     const bool allChoreographers = filter.allChoreographers();
     const int choreographer = allChoreographers ? -1 : m_index.choreographerIdOf(filter.choreographerLower());
 
-    const int n = m_table.count();
-    if (m_found.capacity() < static_cast<size_t>(n))
-        m_found.reserve(static_cast<size_t>(n));
+    m_found.setTableSize(n);
     m_found.clear();
     for (int i = 0; i < n; ++i) {
         DanceRecord& record = m_table[i];
         const bool matches = filter.passesChoices(record) &&
-                             (allCountries || m_countryOk[static_cast<size_t>(m_index.countryId(i))] != 0) &&
-                             (allChoreographers || m_index.choreographerId(i) == choreographer);
+                             (allCountries || countryOk(m_index.countryId(i, record))) &&
+                             (allChoreographers || m_index.choreographerId(i, record) == choreographer);
         record.Matches = matches;
         if (matches)
-            m_found.push_back(record);
+            m_found.append(i, record);
     }
     foundRebuilt();
 }
@@ -447,12 +451,11 @@ void Selector::NarrowBySearch(SearchMode mode, const QString& text, const QStrin
 
 void Selector::narrow(SearchMode mode, const QString& text, const QString& head)
 {
-    m_index.sync(m_table);
     const QString needle = text.toUpper();
     const QString upperHead = head.toUpper();
-    const int n = std::min(m_table.count(), m_index.size());
-    if (m_found.capacity() < static_cast<size_t>(n))
-        m_found.reserve(static_cast<size_t>(n));
+    const int n = m_table.count();
+    m_index.resize(n);
+    m_found.setTableSize(n);
     m_found.clear();
     for (int i = 0; i < n; ++i) {
         const DanceRecord& record = m_table[i];
@@ -461,22 +464,23 @@ void Selector::narrow(SearchMode mode, const QString& text, const QString& head)
         bool keep = false;
         switch (mode) {
         case SearchMode::NameContains:
-            keep = m_index.folded(i).contains(needle);
+            keep = TextSearch::contains(m_index.folded(i, record), needle);
             break;
         case SearchMode::CommentContains:
-            keep = m_index.upperComment(i).contains(needle);
+            keep = TextSearch::contains(m_index.upperComment(i, record), needle);
             break;
         case SearchMode::CommentOrName:
-            keep = m_index.upperComment(i).contains(needle) || m_index.upperName(i).contains(needle);
+            keep = TextSearch::contains(m_index.upperComment(i, record), needle) ||
+                   TextSearch::contains(m_index.upperName(i, record), needle);
             break;
         case SearchMode::HeadAndPart: {
-            const QString& folded = m_index.folded(i);
-            keep = folded.startsWith(upperHead) && folded.indexOf(needle, upperHead.size()) >= 0;
+            const QStringView folded = m_index.folded(i, record);
+            keep = folded.startsWith(upperHead) && TextSearch::contains(folded, needle, upperHead.size());
             break;
         }
         }
         if (keep)
-            m_found.push_back(record);
+            m_found.append(i, record);
     }
     foundRebuilt();
 }
@@ -495,7 +499,7 @@ void Selector::jump(QString text)
         // A text with the marks the name order skips is first looked for as
         // it is typed.
         for (int i = 0; i < foundCount(); ++i) {
-            if (QStringView(m_found[static_cast<size_t>(i)].DisplayName).startsWith(text, Qt::CaseInsensitive)) {
+            if (QStringView(m_found[i].DisplayName).startsWith(text, Qt::CaseInsensitive)) {
                 scrollTo(i);
                 m_lastJumpText = text;
                 return;
@@ -517,10 +521,16 @@ void Selector::jump(QString text)
     // first one beginning with it when there is one. At most 15 comparisons
     // for the largest table.
     const NameCollation& collation = NameCollation::instance();
-    const auto first = std::partition_point(m_found.begin(), m_found.end(), [&](const DanceRecord& dance) {
-        return collation.compare(dance.DisplayName, text) < 0;
-    });
-    scrollTo(static_cast<int>(first - m_found.begin()));
+    int low = 0;
+    int high = foundCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (collation.compare(m_found[middle].DisplayName, text) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    scrollTo(low);
     m_lastJumpText = text;
 }
 
@@ -533,13 +543,8 @@ void Selector::scrollTo(int position)
 
 void Selector::markCrossedOut(const QString& displayName)
 {
-    bool any = false;
-    for (DanceRecord& dance : m_found) {
-        if (dance.DisplayName == displayName && !dance.CrossedOut) {
-            dance.CrossedOut = true;
-            any = true;
-        }
-    }
+    const bool any =
+        m_found.changeEach(displayName, [](DanceRecord& dance) { return !std::exchange(dance.CrossedOut, true); });
     if (any)
         Q_EMIT rowsChanged();
 }
@@ -557,7 +562,7 @@ const DanceRecord* Selector::rowDance(int row) const
     const qint64 position = static_cast<qint64>(m_top) + row;
     if (position >= foundCount())
         return nullptr;
-    return &m_found[static_cast<size_t>(position)];
+    return &m_found[static_cast<int>(position)];
 }
 
 // --- The search box ----------------------------------------------------------------
@@ -652,10 +657,11 @@ void Selector::setFavoritesMode(bool on)
 void Selector::showList(const std::vector<int>& tableIndexes)
 {
     Batch batch(*this);
+    m_found.setTableSize(m_table.count());
     m_found.clear();
     for (const int index : tableIndexes) {
         if (index >= 0 && index < m_table.count())
-            m_found.push_back(m_table[index]);
+            m_found.append(index, m_table[index]);
     }
     setFavoritesModeQuietly(true);
     foundRebuilt();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/dancerecord.h"
+#include "selector/foundlist.h"
 #include "selector/searchindex.h"
 #include "selector/searchtext.h"
 #include "selector/selectioncriteria.h"
@@ -30,7 +31,7 @@ class QueueTarget;
 //
 // The found list holds copies of the matching records, in table order, made
 // when the filter or a search runs; edits to the table reach it at the next
-// run. The copies live in storage reserved once per table size, so a filter
+// run (see FoundList). Its storage is sized once per table size, so a filter
 // run or a keystroke allocates nothing in proportion to the table.
 class Selector : public QObject {
     Q_OBJECT
@@ -110,8 +111,8 @@ public:
     const QString& lastJumpText() const { return m_lastJumpText; }
 
     // --- The found list and the rows.
-    const std::vector<DanceRecord>& dancesSelected() const { return m_found; }
-    int foundCount() const { return static_cast<int>(m_found.size()); }
+    const FoundList& dancesSelected() const { return m_found; }
+    int foundCount() const { return m_found.count(); }
     // Sets CrossedOut on the found list's copy of a dance (the table's record
     // is the caller's) and emits rowsChanged.
     void markCrossedOut(const QString& displayName);
@@ -207,7 +208,7 @@ private:
     bool m_favoritesMode = false;
     std::function<bool()> m_favoritesHook;
 
-    std::vector<DanceRecord> m_found;
+    FoundList m_found;
     int m_top = 0;
     SearchIndex m_index;
     std::vector<char> m_countryOk;

@@ -317,6 +317,44 @@ TEST_F(FilterTest, EditedRecordsAreSeenByTheNextRun)
     EXPECT_EQ(found(), names({"Tino Mori"}));
 }
 
+TEST_F(FilterTest, TheFoundListShowsTheTableAsOfTheLastRun)
+{
+    const int kolo = table.FindDanceByName(QStringLiteral("Ersko Kolo"));
+    auto foundKolo = [this]() -> const DanceRecord& {
+        for (const DanceRecord& r : selector.dancesSelected()) {
+            if (r.DisplayName == QLatin1String("Ersko Kolo"))
+                return r;
+        }
+        static const DanceRecord none;
+        return none;
+    };
+    table[kolo].Speed = 1.05;
+    table[kolo].Comment = QStringLiteral("new comment");
+    table[kolo].LastPlayed = day(2024, 3, 15, 21);
+    EXPECT_EQ(foundKolo().Speed, 1.0);
+    EXPECT_TRUE(foundKolo().Comment.isEmpty());
+    selector.ApplySelection();
+    EXPECT_EQ(foundKolo().Speed, 1.05);
+    EXPECT_EQ(foundKolo().Comment, "new comment");
+    EXPECT_EQ(foundKolo().LastPlayed, day(2024, 3, 15, 21));
+
+    // A dance that starts playing is crossed out in the table and in the list.
+    int rowsChanged = 0;
+    QObject::connect(&selector, &Selector::rowsChanged, [&] { ++rowsChanged; });
+    table[kolo].CrossedOut = true;
+    selector.markCrossedOut(QStringLiteral("Ersko Kolo"));
+    EXPECT_TRUE(foundKolo().CrossedOut);
+    EXPECT_EQ(rowsChanged, 1);
+    selector.markCrossedOut(QStringLiteral("Ersko Kolo"));
+    EXPECT_EQ(rowsChanged, 1);
+    selector.ApplySelection();
+    EXPECT_TRUE(foundKolo().CrossedOut);
+    // The list's own mark does not outlive a run when the table lacks it.
+    table[kolo].CrossedOut = false;
+    selector.ApplySelection();
+    EXPECT_FALSE(foundKolo().CrossedOut);
+}
+
 TEST_F(FilterTest, FavoritesModeShowsTheFavoritesInsteadUntilCleared)
 {
     selector.setSearchSubstrings(true);

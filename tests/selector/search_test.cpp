@@ -154,7 +154,7 @@ TEST_F(SearchTest, JumpToNameFindsTheFirstNameBeginningWithTheText)
     int checked = 0;
     for (size_t i = 0; i < keys.size(); i += 7) {
         const QString stripped = [&] {
-            QString s = selector.dancesSelected()[i].DisplayName;
+            QString s = selector.dancesSelected()[static_cast<int>(i)].DisplayName;
             s.remove(QLatin1Char('\''));
             s.remove(QLatin1Char('-'));
             return s;
@@ -250,6 +250,23 @@ TEST_F(SearchTest, TypingOverTheSelectedTextStartsFromTheFullResult)
     EXPECT_EQ(selector.searchText(), "*");
     selector.setSearchText(QStringLiteral("*o"));
     EXPECT_EQ(found(), names({"Hora", "Kolo", "Tango"}));
+}
+
+TEST_F(SearchTest, NameSearchesFollowRenames)
+{
+    // Enough renames that the folded names are laid out again several times.
+    loadNames(numbered(400));
+    selector.setSearchSubstrings(true);
+    for (int round = 1; round <= 4; ++round) {
+        for (int i = 0; i < table.count(); i += 2)
+            table[i].DisplayName = QStringLiteral("Dance %1 Šo%2").arg(i, 3, 10, QLatin1Char('0')).arg(round);
+        selector.setSearchText(QStringLiteral("SO%1").arg(round));
+        EXPECT_EQ(selector.foundCount(), 200) << round;
+        selector.setSearchText(QStringLiteral("SO%1").arg(round - 1));
+        EXPECT_EQ(selector.foundCount(), 0) << round;
+    }
+    selector.setSearchText(QStringLiteral("DANCE 400"));
+    EXPECT_EQ(found(), names({"Dance 400"}));
 }
 
 TEST_F(SearchTest, AnySearchTextIsSafe)
