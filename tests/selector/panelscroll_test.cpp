@@ -34,12 +34,21 @@ TEST(PanelScroll, PageUp)
 TEST(PanelScroll, PageDown)
 {
     const Case cases[] = {
-        {0, 200, 22},    {22, 200, 44},   {111, 200, 133}, {134, 200, 177}, // moves 22 to 156, which is near the end:
-                                                                            // the last 23 fill the rows
-        {155, 200, 177}, {156, 200, 177}, // no longer 44 rows below; near the end anyway
-        {177, 200, 177}, {180, 200, 177}, // row 19 still shows a dance: back so that the last 23 fill the rows
-        {181, 200, 181},                  // row 19 is blank: stays
-        {199, 200, 199}, {0, 30, 7},      {0, 24, 1},      {0, 23, 0},      {0, 10, 0}, {0, 0, 0},
+        {0, 200, 22},
+        {22, 200, 44},
+        {111, 200, 133},
+        {134, 200, 177}, // moves 22 to 156, near the end: the last 23 fill the rows
+        {155, 200, 177},
+        {156, 200, 177}, // no longer 44 rows below; near the end anyway
+        {177, 200, 177},
+        {180, 200, 177}, // row 19 still shows a dance: back so that the last 23 fill the rows
+        {181, 200, 181}, // row 19 is blank: stays
+        {199, 200, 199},
+        {0, 30, 7},
+        {0, 24, 1},
+        {0, 23, 0},
+        {0, 10, 0},
+        {0, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PanelScroll::pageDown(c.top, c.found), c.expected) << c.top << " of " << c.found;
@@ -55,15 +64,14 @@ TEST(PanelScroll, WheelStepsAndEnds)
         int expected;
     };
     const WheelCase cases[] = {
-        {0, 200, 10, 1, 10},     {50, 200, 10, -1, 40}, {183, 200, 10, 1, 193}, // 193 is found - 7: still a full step
-        {184, 200, 10, 1, 185},                                                 // 194 would pass found - 7: step 1
-        {199, 200, 10, 1, 199},                                                 // would leave the list
-        {18, 200, 10, -1, 8},    {17, 200, 10, -1, 16},                         // 7 < 8: step 1
-        {0, 200, 10, -1, 0},     {5, 23, 10, 1, 5},                             // no scroll bar: nothing moves
-        {0, 24, 10, 1, 10},
-        {10, 24, 10, 1, 11},       {23, 24, 10, 1, 23},   {0, 2000, 999, 1, 999},
-        {0, 2000, 5000, 1, 999}, // the step is held at 999
-        {0, 2000, 0, 1, 1},      {10, 200, 10, 0, 10},
+        {0, 200, 10, 1, 10},    {50, 200, 10, -1, 40},   {183, 200, 10, 1, 193}, // 193 is found - 7: still a full step
+        {184, 200, 10, 1, 185},                                                  // 194 would pass found - 7: step 1
+        {199, 200, 10, 1, 199},                                                  // would leave the list
+        {18, 200, 10, -1, 8},   {17, 200, 10, -1, 16},                           // 7 < 8: step 1
+        {0, 200, 10, -1, 0},    {5, 23, 10, 1, 5},                               // no scroll bar: nothing moves
+        {0, 24, 10, 1, 10},     {10, 24, 10, 1, 11},     {23, 24, 10, 1, 23},
+        {0, 2000, 999, 1, 999}, {0, 2000, 5000, 1, 999}, // the step is held at 999
+        {0, 2000, 0, 1, 1},     {10, 200, 10, 0, 10},
     };
     for (const WheelCase& c : cases)
         EXPECT_EQ(PanelScroll::wheel(c.top, c.found, c.step, c.direction), c.expected)
