@@ -34,18 +34,21 @@ TEST(PanelScroll, PageUp)
 TEST(PanelScroll, PageDown)
 {
     const Case cases[] = {
+        // 22 rows down while 44 rows remain below.
         {0, 200, 22},
         {22, 200, 44},
         {111, 200, 133},
-        {134, 200, 177}, // moves 22 to 156, near the end: the last 23 fill the rows
+        // Near the end the last 23 dances fill the rows.
+        {134, 200, 177}, // moves to 156 first
         {155, 200, 177},
-        {156, 200, 177}, // no longer 44 rows below; near the end anyway
+        {156, 200, 177}, // no longer 44 rows below
         {177, 200, 177},
-        {180, 200, 177}, // row 19 still shows a dance: back so that the last 23 fill the rows
+        {180, 200, 177}, // row 19 still shows a dance: back up
         {181, 200, 181}, // row 19 is blank: stays
         {199, 200, 199},
         {0, 30, 7},
         {0, 24, 1},
+        // Lists that fit never move.
         {0, 23, 0},
         {0, 10, 0},
         {0, 0, 0},
