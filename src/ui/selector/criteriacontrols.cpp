@@ -415,13 +415,12 @@ QAbstractButton* CriteriaControls::styleOption(int value) const
     return m_style->button(value);
 }
 
-void CriteriaControls::syncList(QComboBox* list, const QStringList& entries, const QString& text)
+void CriteriaControls::syncList(QComboBox* list, QStringList& shown, const QStringList& entries, const QString& text)
 {
-    // Refilling a long list costs; only a new database changes it.
-    bool same = list->count() == entries.size();
-    for (int i = 0; same && i < list->count(); ++i)
-        same = list->itemText(i) == entries.at(i);
-    if (!same) {
+    // Refilling a long list costs; only a new database changes it. (The
+    // comparison is cheap while the Selector hands out the same shared list.)
+    if (shown != entries) {
+        shown = entries;
         list->clear();
         list->addItems(entries);
     }
@@ -455,8 +454,8 @@ void CriteriaControls::sync()
     {
         const QSignalBlocker countryBlocker(m_country);
         const QSignalBlocker choreographerBlocker(m_choreographer);
-        syncList(m_country, m_selector.countryEntries(), c.country);
-        syncList(m_choreographer, m_selector.choreographerEntries(), c.choreographer);
+        syncList(m_country, m_countryEntries, m_selector.countryEntries(), c.country);
+        syncList(m_choreographer, m_choreographerEntries, m_selector.choreographerEntries(), c.choreographer);
     }
     m_allCountries->setChecked(c.allCountries());
     const QString* weeks[] = {&c.playedWithinWeeks, &c.playedOverWeeks, &c.taughtWithinWeeks, &c.taughtOverWeeks};

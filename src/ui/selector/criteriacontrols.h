@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -74,7 +75,7 @@ private:
     QWidget* buildSwitches();
     QRadioButton* option(QButtonGroup* group, const QString& caption, int id, const char* name);
     void sync();
-    void syncList(QComboBox* list, const QStringList& entries, const QString& text);
+    void syncList(QComboBox* list, QStringList& shown, const QStringList& entries, const QString& text);
 
     Selector& m_selector;
     QButtonGroup* m_complexity = nullptr;
@@ -86,6 +87,8 @@ private:
     QComboBox* m_country = nullptr;
     QRadioButton* m_allCountries = nullptr;
     QComboBox* m_choreographer = nullptr;
+    QStringList m_countryEntries; // what the lists hold
+    QStringList m_choreographerEntries;
     std::array<QLineEdit*, 4> m_weeks{};
     QCheckBox* m_useRange = nullptr;
     QSlider* m_from = nullptr;

@@ -61,11 +61,7 @@ SelectorPanel::SelectorPanel(Services services, QWidget* parent)
     Selector& selector = m_services.selector;
     connect(&selector, &Selector::foundListChanged, this, &SelectorPanel::syncRows);
     connect(&selector, &Selector::rowsChanged, this, &SelectorPanel::syncRows);
-    connect(&selector, &Selector::topChanged, this, [this] {
-        syncRows();
-        // Every scroll leaves the focus in the search box, ready for typing.
-        m_search->setFocus(Qt::OtherFocusReason);
-    });
+    connect(&selector, &Selector::topChanged, this, &SelectorPanel::syncRows);
     connect(m_criteria, &CriteriaControls::countryFrameDoubleClicked, this, &SelectorPanel::countryFrameDoubleClicked);
     connect(&m_services.session, &Session::databaseChanged, this, &SelectorPanel::applySettings);
     applySettings();
@@ -107,7 +103,7 @@ QWidget* SelectorPanel::buildRowsColumn()
     rowFont.setPointSizeF(rowFont.pointSizeF() * 1.1);
     m_rows = new SelectorRowsView(m_rowsModel, column);
     m_rows->setObjectName(QStringLiteral("selectorRows"));
-    m_rows->setAccessibleName(QStringLiteral("Selector rows"));
+    m_rows->setAccessibleName(QStringLiteral("Dances"));
     m_rows->setFont(rowFont);
     m_scrollBar = new QScrollBar(Qt::Vertical, column);
     m_scrollBar->setObjectName(QStringLiteral("selectorScrollBar"));
@@ -209,6 +205,7 @@ void SelectorPanel::syncRows()
     const Selector& selector = m_services.selector;
     m_rowsModel->refresh();
     m_foundCount->setText(QString::number(selector.foundCount()));
+    m_foundCount->setAccessibleName(QStringLiteral("Found: %1").arg(selector.foundCount()));
     m_syncing = true;
     m_scrollBar->setRange(0, PanelScroll::maxTop(selector.foundCount()));
     m_scrollBar->setValue(selector.top());
@@ -220,6 +217,10 @@ void SelectorPanel::scrollTo(int top)
 {
     if (top != m_services.selector.top())
         m_services.selector.setTop(top);
+    // Every scroll of the programmer's leaves the focus in the search box,
+    // ready for typing. (A filter run that resets the top leaves the focus
+    // where the Selector says: a week box being typed into keeps it.)
+    m_search->setFocus(Qt::OtherFocusReason);
 }
 
 void SelectorPanel::pageUp()
