@@ -1,0 +1,402 @@
+// The Selector on the largest database the player allows (32,667 dances): a
+// filter run with several choices, one keystroke of a name search and one
+// JumpToName, each against a plain loop over the same records in the same run.
+// After the runs, the memory each operation asks for is counted: none of them
+// may allocate in proportion to the table.
+#include "dancegenerator.h"
+#include "database/dancetable.h"
+#include "platform/clock.h"
+#include "selector/queuetarget.h"
+#include "selector/selector.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// --- Allocation counting -----------------------------------------------------
+// Every malloc of the process passes here (Qt's strings and containers use
+// malloc directly, so counting operator new alone would miss them).
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+}
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<std::size_t> allocatedBytes{0};
+std::atomic<std::size_t> allocations{0};
+
+void count(std::size_t size)
+{
+    if (counting.load(std::memory_order_relaxed)) {
+        allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+} // namespace
+
+extern "C" {
+void* malloc(size_t size)
+{
+    count(size);
+    return __libc_malloc(size);
+}
+void* calloc(size_t n, size_t size)
+{
+    count(n * size);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* pointer, size_t size)
+{
+    count(size);
+    return __libc_realloc(pointer, size);
+}
+}
+
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2024, 3, 15), QTime(20, 0)); }
+    bool uses24HourFormat() const override { return true; }
+};
+
+class NoQueue final : public QueueTarget {
+public:
+    void appendDance(const DanceRecord&) override {}
+    void insertDanceAtTop(const DanceRecord&) override {}
+    void appendMessage(const QString&) override {}
+    void insertMessageAtTop(const QString&) override {}
+};
+
+const QString Region = QStringLiteral(" Balkans (Romania, Bulgaria, Serbia, Macedonia, Greece, )");
+const QString RegionCountries[] = {QStringLiteral("Romania"), QStringLiteral("Bulgaria"), QStringLiteral("Serbia"),
+                                   QStringLiteral("Macedonia"), QStringLiteral("Greece")};
+
+// The generated table and a Selector over it, made once.
+struct BenchData {
+    DanceTable table;
+    FixedClock clock;
+    NoQueue queue;
+    Selector selector{table, clock, queue};
+    std::vector<QString> jumpTexts; // beginnings of names spread over the table
+
+    BenchData()
+    {
+        table = DanceGenerator::toTable(DanceGenerator().generate(DanceTable::MaxDances));
+        selector.setYearBounds(1920, 2023);
+        selector.ApplySelection(); // builds the search index, as the first run after a load does
+        for (int i = 0; i < table.count(); i += table.count() / 64) {
+            QString name = table[i].DisplayName;
+            name.remove(QLatin1Char('\''));
+            name.remove(QLatin1Char('-'));
+            jumpTexts.push_back(name.left(4).toUpper());
+        }
+    }
+
+    // Several choices at once: a type, a region of five countries, the year
+    // range and "not played for 4 weeks".
+    void chooseSeveral()
+    {
+        selector.superClear();
+        selector.setType(1);
+        selector.selectCountry(Region);
+        selector.setUseYearRange(true);
+        selector.setYearFrom(1950);
+        selector.setYearTo(2000);
+        selector.setWeekBox(Selector::WeekBox::PlayedOver, QStringLiteral("4"));
+    }
+
+    static BenchData& instance()
+    {
+        static BenchData data;
+        return data;
+    }
+};
+
+// The same choices, tested field by field on each record.
+bool plainMatches(const DanceRecord& r, const QDateTime& fourWeeksAgo)
+{
+    if (r.Type != 1 || r.Year < 1950 || r.Year > 2000)
+        return false;
+    if (r.LastPlayed > fourWeeksAgo)
+        return false;
+    for (const QString& country : RegionCountries) {
+        if (r.Country.compare(country, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void BM_Filter(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    data.chooseSeveral();
+    for (auto _ : state) {
+        data.selector.ApplySelection();
+        benchmark::DoNotOptimize(data.selector.foundCount());
+    }
+    state.counters["found"] = data.selector.foundCount();
+}
+BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+void BM_FilterPlainLoop(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    const QDateTime fourWeeksAgo(QDate(2024, 2, 16), QTime(0, 0), Qt::UTC);
+    std::vector<DanceRecord> found;
+    found.reserve(static_cast<size_t>(data.table.count()));
+    for (auto _ : state) {
+        found.clear();
+        for (const DanceRecord& r : data.table.records()) {
+            if (plainMatches(r, fourWeeksAgo))
+                found.push_back(r);
+        }
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["found"] = static_cast<double>(found.size());
+}
+BENCHMARK(BM_FilterPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+// Every dance found: the largest found list there is (after Super Clear).
+void BM_FilterAll(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    data.selector.superClear();
+    for (auto _ : state) {
+        data.selector.ApplySelection();
+        benchmark::DoNotOptimize(data.selector.foundCount());
+    }
+    state.counters["found"] = data.selector.foundCount();
+}
+BENCHMARK(BM_FilterAll)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+void BM_CopyAllPlainLoop(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    std::vector<DanceRecord> found;
+    found.reserve(static_cast<size_t>(data.table.count()));
+    for (auto _ : state) {
+        found.clear();
+        for (const DanceRecord& r : data.table.records())
+            found.push_back(r);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["found"] = static_cast<double>(found.size());
+}
+BENCHMARK(BM_CopyAllPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+// One keystroke of a name search over the whole table: "*kol" and "*kolo" in
+// turn, so that every call is a change of the search text.
+const QString KeystrokeTexts[] = {QStringLiteral("*kol"), QStringLiteral("*kolo")};
+
+void BM_Keystroke(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    data.selector.superClear();
+    size_t i = 0;
+    for (auto _ : state) {
+        data.selector.setSearchText(KeystrokeTexts[i]);
+        i ^= 1;
+        benchmark::DoNotOptimize(data.selector.foundCount());
+    }
+    data.selector.setSearchText(KeystrokeTexts[1]);
+    data.selector.setSearchText(KeystrokeTexts[0]);
+    state.counters["found"] = data.selector.foundCount(); // for "*kol"
+}
+BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+void BM_KeystrokePlainLoop(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    const QString needles[] = {KeystrokeTexts[0].mid(1), KeystrokeTexts[1].mid(1)};
+    std::vector<DanceRecord> found;
+    found.reserve(static_cast<size_t>(data.table.count()));
+    size_t i = 0;
+    for (auto _ : state) {
+        found.clear();
+        for (const DanceRecord& r : data.table.records()) {
+            if (r.DisplayName.contains(needles[i], Qt::CaseInsensitive))
+                found.push_back(r);
+        }
+        i ^= 1;
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["found"] = static_cast<double>(
+        std::count_if(data.table.records().begin(), data.table.records().end(),
+                      [&](const DanceRecord& r) { return r.DisplayName.contains(needles[0], Qt::CaseInsensitive); }));
+}
+BENCHMARK(BM_KeystrokePlainLoop)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+// The first keystroke of a search: one letter keeps most of the table.
+void BM_KeystrokeOneLetter(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    data.selector.superClear();
+    const QString texts[] = {QStringLiteral("*a"), QStringLiteral("*e")};
+    size_t i = 0;
+    for (auto _ : state) {
+        data.selector.setSearchText(texts[i]);
+        i ^= 1;
+        benchmark::DoNotOptimize(data.selector.foundCount());
+    }
+    state.counters["found"] = data.selector.foundCount();
+}
+BENCHMARK(BM_KeystrokeOneLetter)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+void BM_JumpToName(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    data.selector.superClear();
+    size_t i = 0;
+    for (auto _ : state) {
+        data.selector.JumpToName(data.jumpTexts[i]);
+        i = i + 1 == data.jumpTexts.size() ? 0 : i + 1;
+        benchmark::DoNotOptimize(data.selector.top());
+    }
+}
+BENCHMARK(BM_JumpToName)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
+
+// The first found name beginning with the text, looked for from the top.
+void BM_JumpPlainLoop(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    data.selector.superClear();
+    const FoundList& found = data.selector.dancesSelected();
+    size_t i = 0;
+    for (auto _ : state) {
+        const QString& text = data.jumpTexts[i];
+        int position = 0;
+        while (position < found.count() && !found[position].DisplayName.startsWith(text, Qt::CaseInsensitive))
+            ++position;
+        i = i + 1 == data.jumpTexts.size() ? 0 : i + 1;
+        benchmark::DoNotOptimize(position);
+    }
+}
+BENCHMARK(BM_JumpPlainLoop)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
+
+// Keeps each benchmark's median real time over its repetitions, in ms.
+class RecordingReporter final : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                m_real[run.run_name.function_name].push_back(toMs(run.GetAdjustedRealTime(), run.time_unit));
+                m_cpu[run.run_name.function_name].push_back(toMs(run.GetAdjustedCPUTime(), run.time_unit));
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double ms(const std::string& name) const { return median(m_real, name); }
+    double cpuMs(const std::string& name) const { return median(m_cpu, name); }
+
+private:
+    using Times = std::map<std::string, std::vector<double>>;
+
+    static double median(const Times& times, const std::string& name)
+    {
+        const auto found = times.find(name);
+        if (found == times.end() || found->second.empty())
+            return -1;
+        std::vector<double> values = found->second;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    static double toMs(double value, benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return value / 1e6;
+        case benchmark::kMicrosecond:
+            return value / 1e3;
+        case benchmark::kMillisecond:
+            return value;
+        case benchmark::kSecond:
+            return value * 1e3;
+        }
+        return value;
+    }
+
+    Times m_real;
+    Times m_cpu;
+};
+
+void printRatio(const RecordingReporter& reporter, const char* what, const char* name, const char* baseline,
+                double targetMs)
+{
+    const double ms = reporter.ms(name);
+    const double base = reporter.ms(baseline);
+    if (ms < 0 || base <= 0)
+        return;
+    std::printf("%-30s %8.4f ms / plain loop %8.4f ms = %6.3fx", what, ms, base, ms / base);
+    if (targetMs > 0)
+        std::printf("  (target <= %g ms: %s)", targetMs, ms <= targetMs ? "met" : "NOT MET");
+    // On a busy machine real time includes waiting for the processor.
+    const double cpu = reporter.cpuMs(name);
+    const double cpuBase = reporter.cpuMs(baseline);
+    if (cpu > 0 && cpuBase > 0)
+        std::printf("  [CPU %.4f / %.4f ms = %.3fx]", cpu, cpuBase, cpu / cpuBase);
+    std::printf("\n");
+}
+
+// Memory one operation asks for, counted outside the timed runs.
+template <typename Operation> void printAllocations(const char* what, Operation operation)
+{
+    allocatedBytes = 0;
+    allocations = 0;
+    counting = true;
+    operation();
+    counting = false;
+    std::printf("%-34s %6zu allocations, %9zu bytes\n", what, allocations.load(), allocatedBytes.load());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QCoreApplication app(argc, argv);
+
+    RecordingReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_Defaults
+                                                      : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nOn %d dances (medians of the repetitions, real time):\n", DanceTable::MaxDances);
+    printRatio(reporter, "filter, several choices", "BM_Filter", "BM_FilterPlainLoop", 1.0);
+    printRatio(reporter, "filter, every dance found", "BM_FilterAll", "BM_CopyAllPlainLoop", 0);
+    printRatio(reporter, "keystroke of a name search", "BM_Keystroke", "BM_KeystrokePlainLoop", 2.0);
+    printRatio(reporter, "first keystroke (one letter)", "BM_KeystrokeOneLetter", "BM_CopyAllPlainLoop", 0);
+    printRatio(reporter, "JumpToName", "BM_JumpToName", "BM_JumpPlainLoop", 0.05);
+
+    // The found list's storage is reserved once per table; after that no
+    // operation may ask for memory in proportion to the table (a table's worth
+    // of names alone is over 500 KB).
+    BenchData& data = BenchData::instance();
+    std::printf("\nMemory asked for by one operation (the table's names alone take %d strings):\n", data.table.count());
+    data.chooseSeveral();
+    printAllocations("filter, several choices", [&] { data.selector.ApplySelection(); });
+    data.selector.superClear();
+    printAllocations("filter, every dance found", [&] { data.selector.ApplySelection(); });
+    data.selector.setSearchText(KeystrokeTexts[0]);
+    printAllocations("keystroke of a name search", [&] { data.selector.setSearchText(KeystrokeTexts[1]); });
+    data.selector.setSearchText(QString());
+    printAllocations("JumpToName", [&] { data.selector.JumpToName(data.jumpTexts[7]); });
+    benchmark::Shutdown();
+    return 0;
+}
