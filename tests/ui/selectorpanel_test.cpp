@@ -28,6 +28,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -285,6 +286,34 @@ TEST_F(SelectorPanelTest, ChoicesReachTheSelectorWithTheDatabaseCaptions)
     queueBox->click();
     EXPECT_FALSE(queueBox->isChecked());
     EXPECT_TRUE(playedBox->isChecked());
+}
+
+TEST_F(SelectorPanelTest, SearchBoxTypesOverItsSelectionAndQueuesOnEnter)
+{
+    SearchBox* box = panel->searchBox();
+    box->setText(QStringLiteral("zz"));
+    selector.setSearchText(QStringLiteral("zz"));
+    box->selectAll();
+    auto type = [box](int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(box, &event);
+    };
+    // The typed character replaces the selected text, and the next one follows it.
+    type(Qt::Key_D, QStringLiteral("D"));
+    EXPECT_EQ(box->text(), QStringLiteral("D"));
+    EXPECT_FALSE(box->hasSelectedText());
+    type(Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(box->text(), QStringLiteral("Da"));
+    EXPECT_EQ(selector.searchText(), QStringLiteral("Da"));
+
+    type(Qt::Key_Return, QStringLiteral("\r"));
+    type(Qt::Key_Return, QStringLiteral("\r"));
+    type(Qt::Key_Return, QStringLiteral("\r")); // the same dance at most twice in a row
+    type(Qt::Key_Return, QStringLiteral("\r"), Qt::ShiftModifier);
+    EXPECT_EQ(queue.appended, (QStringList{nameOf(0), nameOf(0)}));
+    EXPECT_TRUE(queue.inserted.isEmpty());
+    type(Qt::Key_Escape, QString());
+    EXPECT_EQ(box->text(), QStringLiteral("Da"));
 }
 
 } // namespace

@@ -63,7 +63,8 @@ QSize HistogramGroupView::sizeHint() const
     for (int bar = 0; bar < 3; ++bar)
         captionWidth = std::max(captionWidth, metrics.horizontalAdvance(barName(bar)) + metrics.averageCharWidth());
     captionWidth *= 3;
-    const int width = std::max(captionWidth, metrics.horizontalAdvance(QStringLiteral("000")) * 3 + 4 * 4);
+    const int width =
+        std::max(captionWidth, metrics.horizontalAdvance(QStringLiteral("000")) * 3 + metrics.averageCharWidth() * 4);
     return QSize(width, metrics.height() * 5);
 }
 

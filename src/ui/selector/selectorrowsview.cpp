@@ -197,8 +197,9 @@ void SelectorRowsView::startDrag(int row)
     QFont font = this->font();
     font.setBold(look.bold);
     const QFontMetrics metrics(font);
+    const int pad = metrics.averageCharWidth() / 2 + 1;
     const qreal ratio = devicePixelRatioF();
-    const QSize size(std::min(metrics.horizontalAdvance(look.text) + 8, width()), rowHeight());
+    const QSize size(std::min(metrics.horizontalAdvance(look.text) + 2 * pad, width()), rowHeight());
     QPixmap ghost(size * ratio);
     ghost.setDevicePixelRatio(ratio);
     ghost.fill(viewport()->palette().color(QPalette::Base));
@@ -206,13 +207,13 @@ void SelectorRowsView::startDrag(int row)
         QPainter painter(&ghost);
         painter.setFont(font);
         painter.setPen(m_model->data(m_model->index(row), Qt::ForegroundRole).value<QBrush>().color());
-        painter.drawText(QRect(QPoint(4, 0), size), Qt::AlignVCenter | Qt::AlignLeft, look.text);
+        painter.drawText(QRect(QPoint(pad, 0), size), Qt::AlignVCenter | Qt::AlignLeft, look.text);
     }
 
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(ghost);
-    drag->setHotSpot(QPoint(4, size.height() / 2));
+    drag->setHotSpot(QPoint(pad, size.height() / 2));
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     Q_EMIT dragFinished();
 }
