@@ -10,6 +10,7 @@
 #include "selector/selector.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -383,6 +384,26 @@ int main(int argc, char** argv)
     printRatio(reporter, "keystroke of a name search", "BM_Keystroke", "BM_KeystrokePlainLoop", 2.0);
     printRatio(reporter, "first keystroke (one letter)", "BM_KeystrokeOneLetter", "BM_CopyAllPlainLoop", 0);
     printRatio(reporter, "JumpToName", "BM_JumpToName", "BM_JumpPlainLoop", 0.05);
+
+    // After a load every record is new to the Selector: the first run of each
+    // kind makes its copies and index entries.
+    {
+        BenchData& data = BenchData::instance();
+        Selector fresh(data.table, data.clock, data.queue);
+        fresh.setYearBounds(1920, 2023);
+        QElapsedTimer timer;
+        timer.start();
+        fresh.ApplySelection();
+        const double filterMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        fresh.setSearchText(KeystrokeTexts[0]);
+        const double searchMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        fresh.selectCountry(Region);
+        const double countryMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        std::printf("\nFirst runs after a load: filter %.1f ms, name search %.1f ms, country %.1f ms\n", filterMs,
+                    searchMs, countryMs);
+    }
 
     // The found list's storage is reserved once per table; after that no
     // operation may ask for memory in proportion to the table (a table's worth
