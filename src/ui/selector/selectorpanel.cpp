@@ -198,6 +198,7 @@ void SelectorPanel::refreshRows()
     m_rowsModel->setColours(RowLook::Colours::fromSettings(m_services.settings, m_services.session.database()),
                             palette().color(QPalette::Button));
     syncRows();
+    m_search->setFocus(Qt::OtherFocusReason);
 }
 
 void SelectorPanel::syncRows()

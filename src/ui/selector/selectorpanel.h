@@ -59,8 +59,9 @@ public:
     // database is opened and after the Setup screen saved (it also runs when
     // the session's database changes).
     void applySettings();
-    // Refills the 23 rows (text, colour, bold, strike-through, row box):
-    // after dance records changed or "Duplicate Warning" was switched.
+    // RefreshSelectorRows: refills the 23 rows (text, colour, bold,
+    // strike-through, row box) and puts the focus into the search box. For
+    // other parts, after they changed dance records or "Duplicate Warning".
     void refreshRows();
     // Page Up / Page Down: 22 rows. The panel's own shortcuts call these
     // wherever the focus is in its window; see setPageKeysEnabled.
