@@ -11,6 +11,18 @@
 
 #include <algorithm>
 
+namespace {
+
+template <typename T> bool change(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
 // Collects the changes of one public operation and publishes them when the
 // outermost operation ends, so that views refresh once.
 class Selector::Batch {
@@ -44,6 +56,7 @@ void Selector::publish()
 {
     // Flags are taken before emitting: a slot may start another operation.
     const bool criteria = std::exchange(m_criteriaDirty, false);
+    const bool lists = std::exchange(m_listsDirty, false);
     const bool substrings = std::exchange(m_substringsDirty, false);
     const bool favorites = std::exchange(m_favoritesDirty, false);
     const bool text = std::exchange(m_textDirty, false);
@@ -53,6 +66,8 @@ void Selector::publish()
     m_publishedTop = m_top;
     if (criteria)
         Q_EMIT criteriaChanged();
+    if (lists)
+        Q_EMIT listsChanged();
     if (substrings)
         Q_EMIT searchSubstringsChanged(m_searchSubstrings);
     if (favorites)
@@ -72,9 +87,10 @@ void Selector::publish()
 void Selector::setStartupChoices(std::uint8_t repertoireMask, bool searchSubstrings)
 {
     Batch batch(*this);
-    m_criteria.repertoireMask = repertoireMask;
-    m_searchSubstrings = searchSubstrings;
-    changeCriteria();
+    if (change(m_criteria.repertoireMask, repertoireMask))
+        changeCriteria();
+    if (change(m_searchSubstrings, searchSubstrings))
+        m_substringsDirty = true;
 }
 
 void Selector::setYearBounds(int minimum, int maximum)
@@ -97,22 +113,10 @@ void Selector::setLists(QStringList countryEntries, QStringList choreographerEnt
     Batch batch(*this);
     m_countryEntries = std::move(countryEntries);
     m_choreographerEntries = std::move(choreographerEntries);
-    changeCriteria();
+    m_listsDirty = true;
 }
 
 // --- The choices ----------------------------------------------------------------
-
-namespace {
-
-template <typename T> bool change(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-} // namespace
 
 void Selector::setComplexity(int complexity)
 {

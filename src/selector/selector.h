@@ -26,7 +26,7 @@ class QueueTarget;
 //
 // Each public operation changes the state as a whole and then emits the
 // change signals for what changed, once each, in this order: criteriaChanged,
-// searchSubstringsChanged, favoritesModeChanged, searchTextChanged,
+// listsChanged, searchSubstringsChanged, favoritesModeChanged, searchTextChanged,
 // foundListChanged, topChanged, searchFocusRequested. A slot may call back in.
 //
 // The found list holds copies of the matching records, in table order, made
@@ -157,6 +157,8 @@ public:
 
 Q_SIGNALS:
     void criteriaChanged();
+    // The Country and Choreographer list entries were replaced.
+    void listsChanged();
     void searchSubstringsChanged(bool on);
     void favoritesModeChanged(bool on);
     // The model changed the box's text itself (emptied it, or set it).
@@ -215,6 +217,7 @@ private:
 
     int m_batchDepth = 0;
     bool m_criteriaDirty = false;
+    bool m_listsDirty = false;
     bool m_substringsDirty = false;
     bool m_favoritesDirty = false;
     bool m_textDirty = false;
