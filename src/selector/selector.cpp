@@ -114,6 +114,8 @@ void Selector::setLists(QStringList countryEntries, QStringList choreographerEnt
     m_countryEntries = std::move(countryEntries);
     m_choreographerEntries = std::move(choreographerEntries);
     m_listsDirty = true;
+    // The list texts may show differently against the new entries.
+    changeCriteria();
 }
 
 // --- The choices ----------------------------------------------------------------

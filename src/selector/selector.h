@@ -157,7 +157,8 @@ public:
 
 Q_SIGNALS:
     void criteriaChanged();
-    // The Country and Choreographer list entries were replaced.
+    // The Country and Choreographer list entries were replaced (criteriaChanged
+    // comes with it).
     void listsChanged();
     void searchSubstringsChanged(bool on);
     void favoritesModeChanged(bool on);
