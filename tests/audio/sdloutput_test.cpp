@@ -90,6 +90,10 @@ TEST(SdlOutputEndToEnd, ADancePlaysThroughSdlIntoAPulseAudioNullSinkAtItsTempo)
         PlayerEngine engine(host, std::make_unique<SdlOutput>(1024));
         ASSERT_TRUE(engine.outputOpen()) << engine.output().errorString().toStdString();
         engine.dance_name(file);
+        QElapsedTimer measuring; // an MP3's length is measured after the load
+        measuring.start();
+        while (!engine.durationSettled() && measuring.elapsed() < 10000)
+            QThread::msleep(2);
         ASSERT_NEAR(engine.dance_duration(), 2.0, 0.01);
         engine.dance_tempo(1.2); // 2 s of music in 2 / 1.3 s
         engine.play();
