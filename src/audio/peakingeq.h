@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <span>
 #include <vector>
 
 // One peaking EQ band: the RBJ audio-EQ-cookbook peaking biquad, its width
@@ -40,12 +41,21 @@ public:
     // Forgets the signal's history (a new dance, a seek).
     void reset() noexcept;
 
+    // Filters interleaved frames through `bands` in order, as each band's
+    // process() in turn would, in one pass: the bands' recursions overlap in
+    // the CPU instead of each waiting on its own last result, and the signal
+    // stays in double precision between bands. Bands at 0 dB are passed over
+    // (their memory follows the signal). Same threads and rules as process();
+    // the bands must share one channel count.
+    static void processChain(std::span<PeakingEq> bands, float* interleaved, int frames) noexcept;
+
 private:
     struct History {
         double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0; // direct form I
     };
 
     void updateCoefficients(float gainDb) noexcept;
+    void followGain() noexcept;
 
     std::atomic<float> m_gainDb{0.0f};
     double m_sampleRate = 44100.0;

@@ -11,6 +11,10 @@
 // signal on both sides), normal mode. Only the wet mix (0 .. 3) varies;
 // a wet mix of 0 switches the reverb off and the samples pass untouched.
 //
+// Once the input has been silent long enough for the room to die away far
+// below hearing, the room is emptied to exact zeros (no tail lingers in the
+// denormal numbers, which cost the CPU dearly) and silence costs nothing.
+//
 // Threads: prepare() allocates every delay line and must not overlap
 // process(). setWetMix() may be called from any thread; process() (the device
 // callback) ramps to the new mix across its next block. process() and reset()
@@ -40,30 +44,26 @@ public:
 private:
     static constexpr int CombCount = 8;
     static constexpr int AllpassCount = 4;
-    // Blocks are worked through in chunks of this many frames, each delay line
-    // at a time, which keeps the inner loops short, branch-free and vectorisable.
+    // Blocks are worked through in chunks of this many frames; within a chunk
+    // all combs of a side run in one pass, then all its allpasses, 4 samples
+    // at a time, between the places where one of the delay lines wraps.
     static constexpr int ChunkFrames = 256;
     struct DelayLine {
         float* buffer = nullptr;
         int size = 0;
         int index = 0;
     };
-    struct Comb : DelayLine {
-        float store = 0.0f; // the feedback lowpass's memory
-        // Adds this comb's output for `count` input samples to `sum`.
-        void run(const float* input, float* sum, int count) noexcept;
-    };
-    struct Allpass : DelayLine {
-        void run(float* samples, int count) noexcept; // in place
-    };
     struct Side {
-        std::array<Comb, CombCount> combs;
-        std::array<Allpass, AllpassCount> allpasses;
+        std::array<DelayLine, CombCount> combs;
+        std::array<DelayLine, AllpassCount> allpasses;
+        // The side's reverb of `count` input samples, into `output`.
         void run(const float* input, float* output, int count) noexcept;
     };
 
-    // One chunk; `wet` is the mix of the previous frame and glides by `step` a frame.
-    void processChunk(float* interleaved, int frames, float& wet, float step) noexcept;
+    // One chunk; the mix glides from `wet` by `step` a frame (`first` frames into the glide).
+    void processChunk(float* interleaved, int frames, float wet, float step, int first) noexcept;
+    // Notes whether the room has died away to nothing during silence.
+    void watchForSilence(int frames) noexcept;
 
     std::atomic<float> m_wetTarget{0.0f};
     int m_channels = 0;
@@ -72,6 +72,11 @@ private:
     std::array<float, ChunkFrames> m_input{};
     std::array<float, ChunkFrames> m_left{};
     std::array<float, ChunkFrames> m_right{};
-    // Owned by the processing thread: the mix reached at the end of the last block.
+    // Owned by the processing thread: the mix reached at the end of the last block,
     float m_wet = 0.0f;
+    // the frames of silent input during which the room has stayed below hearing,
+    int m_quietFrames = 0;
+    int m_longestLine = 0;
+    // and whether every delay line holds exact zeros (nothing to do while the input is silent).
+    bool m_empty = true;
 };

@@ -20,8 +20,7 @@ float ToneStage::bandGainDb(int band) const noexcept
 
 void ToneStage::process(float* interleaved, int frames) noexcept
 {
-    for (PeakingEq& band : m_bands)
-        band.process(interleaved, frames);
+    PeakingEq::processChain(m_bands, interleaved, frames);
     m_reverb.process(interleaved, frames);
 }
 

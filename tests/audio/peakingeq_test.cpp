@@ -148,6 +148,46 @@ TEST(PeakingEq, BlockSizeDoesNotChangeTheResult)
     }
 }
 
+TEST(PeakingEq, AChainFiltersAsItsBandsInTurnWhateverBandsAreFlat)
+{
+    // Gains for the three bands, block after block: bands going flat and
+    // coming back in every place of the chain, so each band's memory must
+    // follow the signal at its own place while the chain passes it over.
+    const float steps[][3] = {{5, -3, 4}, {0, -3, 0}, {5, 0, 4}, {0, 0, 0}, {0, 0, 4}, {-10, 10, -10}, {5, -3, 4}};
+    const std::vector<float> input = AudioFixtures::noise(0.5, 3);
+    const int frames = int(input.size() / 2);
+    const double centres[] = {350.0, 1000.0, 5000.0};
+    for (const int block : {1, 333, 1024}) {
+        SCOPED_TRACE(block);
+        PeakingEq chain[3];
+        PeakingEq single[3];
+        for (int b = 0; b < 3; ++b) {
+            chain[b].prepare(Rate, 2, centres[b], 2.5);
+            single[b].prepare(Rate, 2, centres[b], 2.5);
+        }
+        std::vector<float> viaChain = input;
+        std::vector<float> inTurn = input;
+        int step = 0;
+        for (int start = 0; start < frames; start += block, ++step) {
+            const int n = std::min(block, frames - start);
+            // A new line of gains about every 150 frames, whatever the block size.
+            const float* gains = steps[(step * 7 / std::max(1, 1024 / block)) % 7];
+            for (int b = 0; b < 3; ++b) {
+                chain[b].setGainDb(gains[b]);
+                single[b].setGainDb(gains[b]);
+            }
+            PeakingEq::processChain(chain, viaChain.data() + 2 * start, n);
+            for (PeakingEq& band : single)
+                band.process(inTurn.data() + 2 * start, n);
+        }
+        float worst = 0;
+        for (size_t i = 0; i < input.size(); ++i)
+            worst = std::max(worst, std::abs(viaChain[i] - inTurn[i]));
+        EXPECT_LT(worst, 2e-6f) << "beyond the rounding between bands";
+        EXPECT_GT(AudioFixtures::rms(viaChain), 0.1);
+    }
+}
+
 TEST(PeakingEq, ChannelsKeepTheirOwnHistory)
 {
     // Left and right carry different signals; each must come out as it would alone.
