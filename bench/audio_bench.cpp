@@ -3,6 +3,8 @@
 //   volume), worst and median, against the same callback with every stage off
 //   and against the callback's real-time budget (1024 / 44100 s);
 // - the frames between a tempo change and its first effect on the output;
+// - the stretcher as the engine sets it up, with its quick splice search and
+//   with the full one: CPU time and the splice noise on steady tones;
 // - a load on the UI thread for each format (and a two-hour MP3): its CPU and
 //   wall time against measuring the length there (as loads once did), the
 //   time until the decode thread has made the length exact, and the length's
@@ -20,9 +22,11 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <soundtouch/SoundTouch.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -220,6 +224,94 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : percentile(std::move(v), 0.5);
 }
 
+// A steady tone of `f0` with its harmonics up to 4 kHz, stretched to tempo
+// 1.15 (speed factor 1.1) by the stretcher set up as the engine does; returns
+// the energy that is not at the harmonics (what the splices add) against the
+// energy that is, in dB, and the thread's CPU seconds spent stretching.
+double spliceNoiseDb(double f0, bool quickSeek, double* cpuSeconds)
+{
+    const qint64 frames = 8 * Rate;
+    std::vector<double> partials;
+    for (double f = f0; f < 4000.0; f += f0)
+        partials.push_back(f);
+    std::vector<float> input(static_cast<size_t>(frames) * 2);
+    for (qint64 i = 0; i < frames; ++i) {
+        double v = 0;
+        for (size_t h = 0; h < partials.size(); ++h)
+            v += 0.3 / double(h + 1) * std::sin(2 * M_PI * partials[h] * double(i) / Rate + double(h));
+        input[static_cast<size_t>(2 * i)] = input[static_cast<size_t>(2 * i + 1)] = static_cast<float>(v);
+    }
+    soundtouch::SoundTouch st;
+    st.setSampleRate(Rate);
+    st.setChannels(2);
+    st.setSetting(SETTING_SEQUENCE_MS, 30);
+    st.setSetting(SETTING_SEEKWINDOW_MS, 12);
+    st.setSetting(SETTING_OVERLAP_MS, 8);
+    st.setSetting(SETTING_USE_AA_FILTER, 0);
+    st.setSetting(SETTING_USE_QUICKSEEK, quickSeek ? 1 : 0);
+    st.setTempo(1.15);
+    std::vector<float> out;
+    std::vector<float> slice(Frames * 2);
+    const double cpu0 = threadCpuMs();
+    for (qint64 i = 0; i + 256 <= frames; i += 256) {
+        st.putSamples(input.data() + 2 * i, 256);
+        while (const unsigned n = st.receiveSamples(slice.data(), Frames))
+            out.insert(out.end(), slice.begin(), slice.begin() + 2 * n);
+    }
+    *cpuSeconds = (threadCpuMs() - cpu0) / 1000.0;
+    // A Hann-windowed spectrum of 1.5 s: the power within 4 Hz of a harmonic
+    // is the tone's, the rest the splices'.
+    constexpr size_t Size = 65536;
+    std::vector<std::complex<double>> x(Size);
+    for (size_t i = 0; i < Size; ++i)
+        x[i] = (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / Size)) * double(out[2 * (Rate + i)]);
+    for (size_t i = 1, j = 0; i < Size; ++i) { // radix-2 FFT, in place
+        size_t bit = Size >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(x[i], x[j]);
+    }
+    for (size_t len = 2; len <= Size; len <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, -2 * M_PI / double(len));
+        for (size_t i = 0; i < Size; i += len) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < len / 2; ++k, w *= turn) {
+                const std::complex<double> a = x[i + k];
+                const std::complex<double> b = x[i + k + len / 2] * w;
+                x[i + k] = a + b;
+                x[i + k + len / 2] = a - b;
+            }
+        }
+    }
+    double tones = 0;
+    double rest = 0;
+    for (size_t bin = 1; bin < Size / 2; ++bin) {
+        const double f = double(bin) * Rate / Size;
+        const bool tone = std::any_of(partials.begin(), partials.end(), [f](double p) { return std::abs(f - p) < 4; });
+        (tone ? tones : rest) += std::norm(x[bin]);
+    }
+    return 10 * std::log10(rest / tones);
+}
+
+void BM_StretcherSplices(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double cpuFull = 0;
+        double cpuQuick = 0;
+        for (const double f0 : {110.0, 220.0, 440.0}) {
+            double cpu = 0;
+            const std::string at = std::to_string(static_cast<int>(f0));
+            state.counters["noise_full_dB_" + at] = spliceNoiseDb(f0, false, &cpu);
+            cpuFull += cpu;
+            state.counters["noise_quick_dB_" + at] = spliceNoiseDb(f0, true, &cpu);
+            cpuQuick += cpu;
+        }
+        state.counters["cpu_quick_vs_full"] = cpuQuick / cpuFull;
+    }
+}
+
 void BM_LoadOnUiThread(benchmark::State& state, const QString& name)
 {
     const QString path = g_files->path(name);
@@ -323,6 +415,9 @@ int main(int argc, char** argv)
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_DeviceCallback1024", BM_DeviceCallback1024)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_StretcherSplices", BM_StretcherSplices)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_TempoChangeLatency", BM_TempoChangeLatency)

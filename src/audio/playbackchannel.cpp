@@ -1,5 +1,7 @@
 #include "audio/playbackchannel.h"
 
+#include "audio/denormalguard.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -33,6 +35,14 @@ PlaybackChannel::PlaybackChannel(std::unique_ptr<AudioSource> source, qint64 len
     m_stretcher->setSetting(SETTING_SEQUENCE_MS, 30);
     m_stretcher->setSetting(SETTING_SEEKWINDOW_MS, 12);
     m_stretcher->setSetting(SETTING_OVERLAP_MS, 8);
+    // Only the tempo changes, so the stretcher's rate transposer runs at 1.0,
+    // where its anti-alias filter is an identity that costs a fifth of its time.
+    m_stretcher->setSetting(SETTING_USE_AA_FILTER, 0);
+    // The splice search scans coarsely, then around its two best candidates:
+    // a fifth of the full scan's time, which with the short sequences above
+    // is most of the chain's. The price is a slightly worse splice now and
+    // then on long steady tones (bench/audio_bench measures both searches).
+    m_stretcher->setSetting(SETTING_USE_QUICKSEEK, 1);
     prewarmStretcher();
     m_tone.prepare(AudioSource::SampleRate, AudioSource::Channels);
     m_decoder = std::thread([this] { decodeLoop(); });
@@ -50,13 +60,14 @@ PlaybackChannel::~PlaybackChannel()
 
 // Runs the stretcher at both ends of its tempo range with the callback's feed
 // and slice sizes, so that every buffer it keeps has reached its largest size
-// before the callback uses it.
+// before the callback uses it. Its buffers stop growing after four slices;
+// twice that keeps a margin and costs the UI thread about 2 ms per load.
 void PlaybackChannel::prewarmStretcher()
 {
     std::vector<float> scratch(static_cast<size_t>(SliceFrames) * FrameRing::Channels);
     for (const double ratio : {MinTempoRatio, MaxTempoRatio, 1.0}) {
         m_stretcher->setTempo(ratio);
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < 8; ++i) {
             while (m_stretcher->numSamples() < static_cast<unsigned>(SliceFrames))
                 m_stretcher->putSamples(m_zeros.data(), FeedFrames);
             m_stretcher->receiveSamples(scratch.data(), SliceFrames);
@@ -349,6 +360,7 @@ void PlaybackChannel::finish() noexcept
 
 void PlaybackChannel::render(float* out, int frames) noexcept
 {
+    const DenormalGuard flushDenormals;
     applySeekIfRequested();
     if (m_state.load(std::memory_order_acquire) != State::Playing) {
         std::memset(out, 0, static_cast<size_t>(frames) * FrameRing::Channels * sizeof(float));
