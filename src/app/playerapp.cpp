@@ -7,10 +7,12 @@
 #include "database/databasecontext.h"
 #include "database/databasefiles.h"
 #include "database/programcheck.h"
+#include "selector/selectorlists.h"
 #include "settings/settingsfile.h"
 #include "settings/startup.h"
 #include "ui/mainwindow.h"
 #include "ui/playback/tonecontrolwindow.h"
+#include "ui/selector/selectorpanel.h"
 #include "ui/settings/chooserwindow.h"
 #include "ui/settings/startingupwindow.h"
 
@@ -47,6 +49,15 @@ private:
     const ToneControl& m_tone;
 };
 
+// The Program is not built yet: the Selector's Enter and row box reach nothing.
+class NoQueue final : public QueueTarget {
+public:
+    void appendDance(const DanceRecord&) override {}
+    void insertDanceAtTop(const DanceRecord&) override {}
+    void appendMessage(const QString&) override {}
+    void insertMessageAtTop(const QString&) override {}
+};
+
 } // namespace
 
 PlayerApp::PlayerApp(ProgramDirectory directory, QObject* parent)
@@ -54,6 +65,8 @@ PlayerApp::PlayerApp(ProgramDirectory directory, QObject* parent)
     , m_directory(std::move(directory))
 {
     m_host = std::make_unique<PanelValues>(m_tone);
+    m_queue = std::make_unique<NoQueue>();
+    m_selector = std::make_unique<Selector>(m_session.dances(), m_clock, *m_queue);
     // Each slider is heard at once: the engine re-reads its band.
     connect(&m_tone, &ToneControl::valueChanged, this, [this](int band) { m_engine.UpdateFX(band); });
     m_opening = std::make_unique<DatabaseOpening>(DatabaseOpening::Services{
@@ -117,6 +130,9 @@ void PlayerApp::buildWindows()
 
     m_window = std::make_unique<MainWindow>(m_session.dances(), m_notices, std::move(commands));
     connect(&m_session, &Session::dancesReset, m_window.get(), &MainWindow::refreshDances);
+    m_panel = new SelectorPanel(
+        SelectorPanel::Services{*m_selector, m_session, m_settings, m_engine, m_paths, *m_queue, m_histograms});
+    m_window->setSelectorPanel(m_panel);
     m_chooserWindow = std::make_unique<ChooserWindow>(*m_chooser);
     m_startingUp = std::make_unique<StartingUpWindow>();
     m_toneWindow = std::make_unique<ToneControlWindow>(m_tone, m_window.get());
@@ -224,8 +240,25 @@ void PlayerApp::endProcess(int code)
     QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
 }
 
+void PlayerApp::applySelection()
+{
+    m_selector->setLists(
+        SelectorLists::countryEntries(m_session.pickLists().countries(), m_settings.usedCountryGroups()),
+        SelectorLists::choreographerEntries(m_session.pickLists().choreographers()));
+    m_selector->ApplySelection();
+    m_histograms.recompute();
+    m_panel->refreshRows();
+}
+
+void PlayerApp::superClear()
+{
+    m_selector->superClear();
+}
+
 void PlayerApp::applyDatabaseLook(DatabaseId db)
 {
+    m_selector->setYearBounds(m_settings.yearMin(db), m_settings.yearMax(db));
+    m_panel->applySettings();
     const QString nickname = m_settings.nickname(db).trimmed();
     const QString file = DatabaseFiles::fileName(db);
     m_window->setDatabaseCaption(nickname.isEmpty() ? file : QStringLiteral("%1  \u00b7  %2").arg(nickname, file));
@@ -255,6 +288,9 @@ void PlayerApp::prepareMainWindow()
 
 void PlayerApp::finishStartUp()
 {
+    const int remembered = m_settings.rememberedRepertoire;
+    m_selector->setStartupChoices(static_cast<std::uint8_t>(remembered < 0 ? 0 : remembered & 0xff),
+                                  m_settings.searchSubstrings);
     for (int band = 0; band < ToneControl::BandCount; ++band)
         m_engine.UpdateFX(band);
 }

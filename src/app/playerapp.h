@@ -3,12 +3,16 @@
 #include "app/engineslot.h"
 #include "platform/clock.h"
 #include "platform/notices.h"
+#include "platform/pathmapper.h"
 #include "platform/programdirectory.h"
 #include "platform/singleinstance.h"
 #include "platform/timers.h"
 #include "playback/markasplayed.h"
 #include "playback/runninglog.h"
 #include "playback/tonecontrol.h"
+#include "selector/histogrammodel.h"
+#include "selector/queuetarget.h"
+#include "selector/selector.h"
 #include "session/session.h"
 #include "settings/chooser.h"
 #include "settings/databaseopening.h"
@@ -26,6 +30,7 @@
 class AudioHost;
 class ChooserWindow;
 class MainWindow;
+class SelectorPanel;
 class StartingUpWindow;
 class ToneControlWindow;
 
@@ -54,6 +59,8 @@ public:
     void applyDatabaseLook(DatabaseId db) override;
     void remindReverb() override;
     void prepareMainWindow() override;
+    void applySelection() override;
+    void superClear() override;
     void finishStartUp() override;
 
 private:
@@ -76,6 +83,10 @@ private:
     MarkAsPlayed m_replay{m_session, m_runningLog, m_clock};
     ToneControl m_tone{m_directory.path(), m_prompts};
     std::unique_ptr<AudioHost> m_host;
+    PathMapper m_paths{m_directory.path()};
+    std::unique_ptr<QueueTarget> m_queue;
+    std::unique_ptr<Selector> m_selector;
+    HistogramModel m_histograms{m_session.dances()};
     EngineSlot m_engine;
     std::unique_ptr<DatabaseOpening> m_opening;
     std::unique_ptr<Chooser> m_chooser;
@@ -84,6 +95,7 @@ private:
     std::unique_ptr<ChooserWindow> m_chooserWindow;
     std::unique_ptr<StartingUpWindow> m_startingUp;
     std::unique_ptr<ToneControlWindow> m_toneWindow;
+    SelectorPanel* m_panel = nullptr;
     bool m_ended = false;
     int m_exitCode = 0;
     int m_busyDepth = 0;

@@ -151,6 +151,7 @@ QWidget* MainWindow::buildDancePanel()
     const QString caption = QStringLiteral("Selector");
     QGroupBox* box = captionedBox(caption, this);
     box->setObjectName(QStringLiteral("selectorBox"));
+    m_selectorBox = box;
     const QFont listFont = scaledFont(font(), 1.25);
 
     m_danceList = listIn(box, QStringLiteral("Dances"), listFont, QStringLiteral("No dances in this database"));
@@ -261,6 +262,15 @@ void MainWindow::setProgrammerLabel(const QString& text)
     m_programmerLabel->setText(text);
     // A name is read as typed: "&" is a character here, not a mnemonic.
     m_programmerLabel->setAccessibleName(text);
+}
+
+void MainWindow::setSelectorPanel(QWidget* panel)
+{
+    m_danceList->hide();
+    m_danceCount->hide();
+    panel->setParent(m_selectorBox);
+    m_selectorBox->layout()->addWidget(panel);
+    m_selectorBox->setMinimumWidth(panel->minimumSizeHint().width());
 }
 
 void MainWindow::setChangeDatabaseEnabled(bool enabled)

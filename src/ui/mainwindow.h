@@ -10,6 +10,7 @@ class DanceTable;
 class NoticeFrame;
 class Notices;
 class QAction;
+class QGroupBox;
 class QLabel;
 class QListView;
 
@@ -56,6 +57,8 @@ public:
     HelpWindow* helpWindow() const { return m_help; }
 
     void setProgrammerLabel(const QString& text);
+    // Puts the Selector panel in place of the plain list of dances.
+    void setSelectorPanel(QWidget* panel);
     void setChangeDatabaseEnabled(bool enabled);
     // Closes without asking (the decision was taken already).
     void closeForShutdown();
@@ -86,6 +89,7 @@ private:
     QAction* m_quickHelp = nullptr;
     QAction* m_toneControl = nullptr;
     QLabel* m_programmerLabel = nullptr;
+    QGroupBox* m_selectorBox = nullptr;
     HelpWindow* m_help = nullptr;
     bool m_closing = false;
 };
