@@ -5,6 +5,7 @@
 #include "audio/playerengine.h"
 #include "audio/virtualoutput.h"
 #include "support/audiofixtures.h"
+#include "support/enginerig.h"
 #include "support/fixedaudiohost.h"
 #include "support/tempprogramdir.h"
 
@@ -21,17 +22,7 @@ namespace {
 
 constexpr int Rate = 44100;
 
-struct Rig {
-    FixedAudioHost host;
-    VirtualOutput* output = nullptr;
-    std::unique_ptr<PlayerEngine> engine;
-
-    Rig()
-    {
-        auto out = std::make_unique<VirtualOutput>(1024);
-        output = out.get();
-        engine = std::make_unique<PlayerEngine>(host, std::move(out));
-    }
+struct Rig : EngineRig {
     // The measurement runs while the decode thread idles, as it does with the
     // ring full before play. A deadline, not a timing: it fails only when stuck.
     bool waitUntilSettled()

@@ -1,6 +1,7 @@
 #include "audio/playerengine.h"
 #include "audio/virtualoutput.h"
 #include "support/audiofixtures.h"
+#include "support/enginerig.h"
 #include "support/fixedaudiohost.h"
 #include "support/tempprogramdir.h"
 
@@ -18,18 +19,7 @@ namespace {
 
 constexpr int Rate = 44100;
 
-// The engine on a virtual output that the test pulls frames from.
-struct Rig {
-    FixedAudioHost host;
-    VirtualOutput* output = nullptr;
-    std::unique_ptr<PlayerEngine> engine;
-
-    Rig()
-    {
-        auto out = std::make_unique<VirtualOutput>(1024);
-        output = out.get();
-        engine = std::make_unique<PlayerEngine>(host, std::move(out));
-    }
+struct Rig : EngineRig {
 
     // Renders until the dance has played out (is_playing() reads 0), at most `maxSeconds`.
     std::vector<float> playOut(double maxSeconds = 30.0)
