@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/notices.h"
 #include "quietprompts.h"
+#include "recordingreporter.h"
 #include "sqlitebaseline.h"
 
 #include <QCoreApplication>
@@ -269,62 +270,6 @@ void BM_FormatLine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FormatLine)->MinTime(0.5);
-
-// Shows the runs as usual and keeps each benchmark's real time (ms per
-// iteration) so the ratios below come from numbers measured in this run.
-class RecordingReporter final : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            Times& times = m_times[run.run_name.function_name];
-            times.real.push_back(toMilliseconds(run.GetAdjustedRealTime(), run.time_unit));
-            times.cpu.push_back(toMilliseconds(run.GetAdjustedCPUTime(), run.time_unit));
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // The median over repetitions (one value without --benchmark_repetitions); < 0 when not run.
-    double realMs(const std::string& name) const { return median(name, &Times::real); }
-    double cpuMs(const std::string& name) const { return median(name, &Times::cpu); }
-
-private:
-    struct Times {
-        std::vector<double> real;
-        std::vector<double> cpu;
-    };
-
-    double median(const std::string& name, std::vector<double> Times::*which) const
-    {
-        const auto found = m_times.find(name);
-        if (found == m_times.end() || (found->second.*which).empty())
-            return -1;
-        std::vector<double> values = found->second.*which;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
-    static double toMilliseconds(double value, benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kNanosecond:
-            return value / 1e6;
-        case benchmark::kMicrosecond:
-            return value / 1e3;
-        case benchmark::kMillisecond:
-            return value;
-        case benchmark::kSecond:
-            return value * 1e3;
-        }
-        return value;
-    }
-
-    std::map<std::string, Times> m_times;
-};
 
 } // namespace
 

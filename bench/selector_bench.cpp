@@ -6,6 +6,7 @@
 #include "dancegenerator.h"
 #include "database/dancetable.h"
 #include "platform/clock.h"
+#include "recordingreporter.h"
 #include "selector/queuetarget.h"
 #include "selector/selector.h"
 
@@ -285,62 +286,11 @@ void BM_JumpPlainLoop(benchmark::State& state)
 }
 BENCHMARK(BM_JumpPlainLoop)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
-// Keeps each benchmark's median real time over its repetitions, in ms.
-class RecordingReporter final : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_real[run.run_name.function_name].push_back(toMs(run.GetAdjustedRealTime(), run.time_unit));
-                m_cpu[run.run_name.function_name].push_back(toMs(run.GetAdjustedCPUTime(), run.time_unit));
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double ms(const std::string& name) const { return median(m_real, name); }
-    double cpuMs(const std::string& name) const { return median(m_cpu, name); }
-
-private:
-    using Times = std::map<std::string, std::vector<double>>;
-
-    static double median(const Times& times, const std::string& name)
-    {
-        const auto found = times.find(name);
-        if (found == times.end() || found->second.empty())
-            return -1;
-        std::vector<double> values = found->second;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
-    static double toMs(double value, benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kNanosecond:
-            return value / 1e6;
-        case benchmark::kMicrosecond:
-            return value / 1e3;
-        case benchmark::kMillisecond:
-            return value;
-        case benchmark::kSecond:
-            return value * 1e3;
-        }
-        return value;
-    }
-
-    Times m_real;
-    Times m_cpu;
-};
-
 void printRatio(const RecordingReporter& reporter, const char* what, const char* name, const char* baseline,
                 double targetMs)
 {
-    const double ms = reporter.ms(name);
-    const double base = reporter.ms(baseline);
+    const double ms = reporter.realMs(name);
+    const double base = reporter.realMs(baseline);
     if (ms < 0 || base <= 0)
         return;
     std::printf("%-30s %8.4f ms / plain loop %8.4f ms = %6.3fx", what, ms, base, ms / base);
