@@ -1,0 +1,63 @@
+#include "playback/sequencerclock.h"
+
+#include "database/dancetable.h"
+#include "playback/sequencerqueue.h"
+#include "playback/specialentries.h"
+
+namespace SequencerClock {
+
+Text format(const QTime& time)
+{
+    const int hour = time.hour() % 12;
+    Text text;
+    text.time = QStringLiteral("%1:%2").arg(hour == 0 ? 12 : hour).arg(time.minute(), 2, 10, QLatin1Char('0'));
+    text.amPm = time.hour() >= 12 ? QStringLiteral("PM") : QStringLiteral("AM");
+    return text;
+}
+
+namespace {
+
+double rowSeconds(const QString& row, const DanceTable& table)
+{
+    if (row.startsWith(QLatin1String("CD"), Qt::CaseInsensitive))
+        return 180;
+    const int index = table.FindDanceByName(row);
+    if (index >= table.count())
+        return 0;
+    const DanceRecord& record = table[index];
+    // A dance whose length could not be measured adds nothing.
+    if (record.Duration <= 0)
+        return 0;
+    const double speed = record.Speed == 0 ? 1.0 : record.Speed;
+    return record.Duration / (speed * speed);
+}
+
+} // namespace
+
+double queuedSeconds(const SequencerQueue& queue, const DanceTable& table, double pauseLength)
+{
+    double seconds = 0;
+    const int rows = queue.visibleRowCount();
+    for (int i = 0; i < rows; ++i) {
+        const QString row = queue.row(i);
+        if (SpecialEntries::isDanceRow(row))
+            seconds += rowSeconds(row, table) + pauseLength;
+    }
+    const int overflow = queue.overflowCount();
+    for (int i = 0; i < overflow; ++i) {
+        const QString row = queue.overflowRow(i);
+        if (SpecialEntries::isDanceRow(row))
+            seconds += rowSeconds(row, table) + pauseLength;
+    }
+    return seconds;
+}
+
+double restOfDance(double duration, double position, double speed)
+{
+    if (duration <= 0 || position >= duration)
+        return 0;
+    const double s = speed > 0 ? speed : 1.0;
+    return (duration - position) / (s * s);
+}
+
+} // namespace SequencerClock
