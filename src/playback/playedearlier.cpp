@@ -19,7 +19,10 @@ bool PlayedEarlier::add(const QString& text)
 {
     if (!m_entries.isEmpty() && m_entries.last() == text)
         return false;
-    return append(text);
+    const bool added = append(text);
+    if (added)
+        m_everAddedOrEdited = true;
+    return added;
 }
 
 bool PlayedEarlier::addProgrammerChange(const QString& line)
@@ -40,4 +43,38 @@ void PlayedEarlier::clear()
 {
     m_entries.clear();
     Q_EMIT changed();
+}
+
+void PlayedEarlier::setEditing(bool on)
+{
+    if (on)
+        m_everAddedOrEdited = true;
+    m_editing = on;
+}
+
+void PlayedEarlier::setEntry(int row, const QString& text)
+{
+    if (!m_editing || row < 0 || row >= count() || m_entries[row] == text)
+        return;
+    m_entries[row] = text;
+    Q_EMIT changed();
+}
+
+void PlayedEarlier::insertEmptyAfter(int row)
+{
+    if (!m_editing || row < -1 || row >= count())
+        return;
+    m_entries.insert(row + 1, QString());
+    if (count() > MaxEntries)
+        m_entries.removeLast();
+    Q_EMIT changed();
+}
+
+bool PlayedEarlier::removeIfCleared(int row)
+{
+    if (!m_editing || row < 0 || row >= count() || !m_entries[row].isEmpty())
+        return false;
+    m_entries.removeAt(row);
+    Q_EMIT changed();
+    return true;
 }

@@ -23,6 +23,23 @@ public:
     bool addProgrammerChange(const QString& line);
     void clear();
 
+    // True once an entry went in through add() or the "Edit" box was ticked:
+    // from then on the programmer has seen the evening begin (Play no longer
+    // refuses a stop entry at the top of the Program).
+    bool everAddedOrEdited() const { return m_everAddedOrEdited; }
+
+    // The "Edit" box: while ticked, the rows can be typed over.
+    bool editing() const { return m_editing; }
+    void setEditing(bool on);
+    // Typing into a row replaces its entry (an empty text keeps the row).
+    void setEntry(int row, const QString& text);
+    // Enter: an empty entry after `row`, later entries moving down; the list
+    // keeps its last index, so a full list loses its last entry.
+    void insertEmptyAfter(int row);
+    // A key other than Enter let go on a row the programmer cleared: the entry
+    // goes and later entries move up. False when the row holds text.
+    bool removeIfCleared(int row);
+
 Q_SIGNALS:
     void changed();
 
@@ -30,4 +47,6 @@ private:
     bool append(const QString& text);
 
     QStringList m_entries;
+    bool m_editing = false;
+    bool m_everAddedOrEdited = false;
 };

@@ -1,0 +1,101 @@
+#include "playback/pausebox.h"
+
+#include "settings/settingsline.h"
+
+#include <cmath>
+
+PauseBox::PauseBox(std::function<void(const QString&)> storeSetting, QObject* parent)
+    : QObject(parent)
+    , m_storeSetting(std::move(storeSetting))
+{
+}
+
+int PauseBox::intervalMs() const
+{
+    return static_cast<int>(std::lround(m_length * 1000.0));
+}
+
+QString PauseBox::corrected(const QString& text)
+{
+    const double value = SettingsLine::leadingNumber(text);
+    if (value == 0)
+        return QStringLiteral(".001");
+    if (value > MaxSeconds)
+        return QStringLiteral("50");
+    return text;
+}
+
+bool PauseBox::usable(const QString& text)
+{
+    if (SettingsLine::leadingNumber(text) < MinSeconds || text.isEmpty())
+        return false;
+    const QChar last = text.back();
+    return last.unicode() >= u'0' && last.unicode() <= u'9';
+}
+
+void PauseBox::edit(const QString& text)
+{
+    // What the user types while a SHOW message holds the box is the pause
+    // wanted from now on: the held text is not put back over it.
+    m_held = false;
+    show(text);
+    const QString fixed = corrected(text);
+    if (fixed != text)
+        show(fixed);
+    check(true);
+}
+
+void PauseBox::leave()
+{
+    check(true);
+}
+
+void PauseBox::check(bool storeIt)
+{
+    if (!usable(m_text)) {
+        show(QStringLiteral("1"));
+        setLength(1);
+        if (storeIt && m_storeSetting)
+            m_storeSetting(QStringLiteral("1"));
+        Q_EMIT focusSearchBoxRequested();
+        return;
+    }
+    setLength(SettingsLine::leadingNumber(m_text));
+    if (storeIt && m_storeSetting)
+        m_storeSetting(m_text);
+}
+
+void PauseBox::holdShort()
+{
+    if (!m_held) {
+        m_held = true;
+        m_heldText = m_text;
+    }
+    show(QStringLiteral(".1"));
+    check(false);
+}
+
+void PauseBox::releaseHold()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    show(m_heldText);
+    check(false);
+}
+
+void PauseBox::show(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    Q_EMIT textChanged(text);
+}
+
+void PauseBox::setLength(double seconds)
+{
+    if (seconds == m_length)
+        return;
+    m_length = seconds;
+    Q_EMIT pauseLengthChanged(seconds);
+}
