@@ -44,6 +44,12 @@ QString ProgramQueue::showAfterStopNotice()
     return QStringLiteral("SHOW msg can't follow STOP; \r\nmoved your SHOW msg up");
 }
 
+QString ProgramQueue::placedAtBottomNotice()
+{
+    return QStringLiteral("We placed your dance at bottom of the visible Program Queue.  All later dances have been "
+                          "pushed down");
+}
+
 ProgramQueue::ProgramQueue(QueueContext context, QObject* parent)
     : QObject(parent)
     , m_context(std::move(context))
@@ -283,6 +289,17 @@ bool ProgramQueue::InsertIntoProgram(int row, const ProgramEntry& entry)
     added.struck = false;
     m_rows[static_cast<size_t>(row)] = std::move(added);
     fallUp(row);
+    return true;
+}
+
+bool ProgramQueue::queueFromRowBox(const ProgramEntry& entry)
+{
+    if (!InsertIntoProgram(LastRow, entry))
+        return false;
+    if (isOccupied(LastRow)) {
+        m_context.notices.noticeOn(placedAtBottomNotice(), true);
+        m_context.notices.startNoticeTimer();
+    }
     return true;
 }
 

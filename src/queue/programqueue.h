@@ -42,6 +42,7 @@ public:
     // The notice for a name that is not in the open database.
     static QString notInDatabaseNotice(const QString& text);
     static QString showAfterStopNotice();
+    static QString placedAtBottomNotice();
 
     // `context` is copied; its references must outlive the queue.
     explicit ProgramQueue(QueueContext context, QObject* parent = nullptr);
@@ -84,6 +85,10 @@ public:
     // to the front of the overflow, rows below move down, then the entry
     // falls up to just after the last occupied row. A blank entry is ignored.
     bool InsertIntoProgram(int row, const ProgramEntry& entry);
+    // A left press on a Selector row box (and Enter in the search box): the
+    // entry is inserted at row 28; when row 28 is then occupied the notice
+    // says so and hides itself after 6 s.
+    bool queueFromRowBox(const ProgramEntry& entry);
     // Moves the entry of row `from` to row `to`, closing up the rows between;
     // it keeps its marked state and falls up. The name check applies.
     bool MoveWithinProgram(int from, int to);

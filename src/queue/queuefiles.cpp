@@ -1,0 +1,92 @@
+#include "queue/queuefiles.h"
+
+#include "platform/cp1252.h"
+#include "platform/textfile.h"
+#include "queue/holder.h"
+#include "queue/programqueue.h"
+
+#include <QObject>
+
+QueueFiles::QueueFiles(ProgramDirectory directory, ProgramQueue& program, Holder& holder)
+    : m_directory(std::move(directory))
+    , m_program(program)
+    , m_holder(holder)
+{
+    QObject::connect(&m_program, &ProgramQueue::saveDue, &m_program, [this] { SaveQueueFiles(); });
+    QObject::connect(&m_holder, &Holder::saveDue, &m_holder, [this] { SaveQueueFiles(); });
+}
+
+QStringList QueueFiles::queueLines(const ProgramQueue& program)
+{
+    QStringList lines;
+    for (const auto& entry : program.rows())
+        if (!entry.isBlank())
+            lines.append(entry.text);
+    if (program.isOccupied(ProgramQueue::LastRow)) {
+        for (const auto& entry : program.overflow()) {
+            if (entry.isBlank())
+                break;
+            lines.append(entry.text);
+        }
+    }
+    return lines;
+}
+
+QStringList QueueFiles::holderLines(const Holder& holder)
+{
+    return holder.texts();
+}
+
+bool QueueFiles::SaveQueueFiles()
+{
+    if (m_loading)
+        return false;
+    const bool queueOk =
+        TextFile::writeLinesAtomic(m_directory.filePath(QString::fromLatin1(QueueFileName)), queueLines(m_program));
+    const bool holderOk =
+        TextFile::writeLinesAtomic(m_directory.filePath(QString::fromLatin1(HolderFileName)), holderLines(m_holder));
+    if (m_displayWriter)
+        m_displayWriter();
+    return queueOk && holderOk;
+}
+
+QStringList QueueFiles::readEntries(const QString& path, int maxLines)
+{
+    QStringList entries;
+    QByteArray bytes;
+    if (!TextFile::readBytes(path, bytes))
+        return entries;
+    const QByteArrayView head = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 10));
+    if (!head.isEmpty() && head.count('\0') == head.size())
+        return entries; // garbage
+    for (QByteArrayView line : TextFile::splitLineViews(bytes)) {
+        if (line.contains('\0'))
+            break;
+        QString text = Cp1252::decode(line);
+        if (text.trimmed().isEmpty())
+            continue;
+        entries.append(std::move(text));
+        if (entries.size() >= maxLines)
+            break;
+    }
+    return entries;
+}
+
+void QueueFiles::LoadQueueFiles()
+{
+    m_loading = true;
+    m_program.clearAll();
+    m_holder.clearAll();
+    const QStringList queue =
+        readEntries(m_directory.filePath(QString::fromLatin1(QueueFileName)), ProgramQueue::Capacity);
+    for (int i = 0; i < queue.size(); ++i) {
+        if (i < ProgramQueue::RowCount)
+            m_program.restoreRow(i, queue.at(i));
+        else
+            m_program.restoreOverflow(queue.at(i));
+    }
+    const QStringList holder = readEntries(m_directory.filePath(QString::fromLatin1(HolderFileName)), Holder::Capacity);
+    for (const QString& text : holder)
+        m_holder.restoreEntry(text);
+    m_loading = false;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/programdirectory.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class Holder;
+class ProgramQueue;
+
+// The recovery files of the two lists: "queue.txt" (the Program in play
+// order) and "holder.txt" (the Holder), one entry text per line, Windows-1252
+// with CR LF, no colours or marks. They are rewritten while the programmer
+// works, read once at start-up, and deleted by a normal exit (the shutdown
+// code does that).
+//
+// Each file is written to a temporary file and renamed over the old one, so a
+// crash or kill during a write leaves the previous complete file.
+// UI thread only; the lists must outlive this object.
+class QueueFiles {
+public:
+    static constexpr const char* QueueFileName = "queue.txt";
+    static constexpr const char* HolderFileName = "holder.txt";
+
+    // Connects the lists' saveDue() signals to SaveQueueFiles().
+    QueueFiles(ProgramDirectory directory, ProgramQueue& program, Holder& holder);
+
+    // Rewrites both files from scratch, then calls the display-position hook
+    // (the hall display writes "mon2.txt" at the same moment while it is
+    // shown). Does nothing while LoadQueueFiles() runs. Returns false when a
+    // file could not be written (its previous content stays).
+    bool SaveQueueFiles();
+    // Restores both lists from the files, once at start-up after the
+    // database is loaded: empties the lists, reads "queue.txt" then
+    // "holder.txt". Colours come from the dances named; the row rules run as
+    // each Program row is set. A missing file leaves its list empty; a
+    // damaged file (first bytes zero), blank lines, lines past the lists'
+    // capacity and anything after a line holding a NUL byte are skipped.
+    // Writes nothing.
+    void LoadQueueFiles();
+    bool loading() const { return m_loading; }
+
+    // Called at the end of every SaveQueueFiles().
+    void setDisplayPositionWriter(std::function<void()> writer) { m_displayWriter = std::move(writer); }
+
+    // The lines each file holds for the lists as they are.
+    static QStringList queueLines(const ProgramQueue& program);
+    static QStringList holderLines(const Holder& holder);
+
+private:
+    // The usable lines of a file: stops at a NUL byte, skips blank lines.
+    static QStringList readEntries(const QString& path, int maxLines);
+
+    ProgramDirectory m_directory;
+    ProgramQueue& m_program;
+    Holder& m_holder;
+    std::function<void()> m_displayWriter;
+    bool m_loading = false;
+};
