@@ -176,6 +176,7 @@ private:
     std::unique_ptr<Timer> m_teaserTimer2; // the hold-off
     std::unique_ptr<Timer> m_timer3;       // the penguin's speech
     double m_countdown = 0;
+    bool m_countingDown = false;
     bool m_stopAfter = false;
     bool m_pauseBoxKept = false;
     QString m_keptPauseBoxText;

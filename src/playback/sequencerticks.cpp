@@ -72,7 +72,11 @@ void Sequencer::progressTick()
             st.progressMarker = std::clamp(wholePart(MarkerUnits * m_countdown / total), 0, MarkerUnits);
     } else if (p < 0 || p == d || st.delayedStartPending) {
         const QString pause = pauseText();
-        if (st.elapsedLabel == st.totalLabel) {
+        // The countdown starts afresh when the labels agree, and whenever the
+        // tick comes from showing a dance: the last playing tick may round
+        // the position below the length and leave the labels apart.
+        if (st.elapsedLabel == st.totalLabel || !m_countingDown) {
+            m_countingDown = true;
             st.elapsedLabel = pause;
             if (st.delayedStartPending) {
                 st.lamp = SequencerState::Lamp::Green;
@@ -94,6 +98,7 @@ void Sequencer::progressTick()
     } else {
         if (d + 1 <= 0)
             return; // nothing measurable loaded: the tick ends quietly
+        m_countingDown = false;
         st.elapsedLabel = minutesSeconds(static_cast<int>(p));
         st.totalLabel = minutesSeconds(static_cast<int>(d));
         st.progressMarker = std::clamp(static_cast<int>((MarkerUnits * p + MarkerUnits) / (d + 1)), 0, MarkerUnits);
