@@ -242,6 +242,7 @@ void ProgramQueue::appendUnchecked(const ProgramEntry& entry)
 {
     ProgramEntry added = entry;
     added.marked = false;
+    added.struck = strikeFor(added);
     const int k = lastOccupied();
     if (k < LastRow) {
         m_rows[static_cast<size_t>(k + 1)] = std::move(added);
@@ -286,7 +287,7 @@ bool ProgramQueue::InsertIntoProgram(int row, const ProgramEntry& entry)
         m_rows[static_cast<size_t>(i)] = std::move(m_rows[static_cast<size_t>(i - 1)]);
     ProgramEntry added = entry;
     added.marked = false;
-    added.struck = false;
+    added.struck = strikeFor(added);
     m_rows[static_cast<size_t>(row)] = std::move(added);
     fallUp(row);
     return true;
@@ -349,6 +350,7 @@ void ProgramQueue::RefillFromOverflow()
     } else {
         if (next.colour == ProgramEntry::NoColour)
             next.colour = danceColour(next.text);
+        next.struck = strikeFor(next);
         m_rows[static_cast<size_t>(occupiedRows())] = std::move(next);
     }
 }
@@ -407,7 +409,7 @@ bool ProgramQueue::QueueForTeaching(const ProgramEntry& dance, std::optional<int
     if (added.colour == ProgramEntry::NoColour)
         added.colour = danceColour(added.text);
     added.marked = false;
-    added.struck = false;
+    added.struck = strikeFor(added);
     m_rows[LastRow] = std::move(added);
     fallUp(LastRow);
     const int index = m_context.dances.FindDanceByName(dance.text);
@@ -480,7 +482,9 @@ void ProgramQueue::restoreRow(int r, const QString& text)
     if (r < 0 || r > LastRow || ProgramEntry::isBlank(text))
         return;
     Scope scope(*this, false);
-    m_rows[static_cast<size_t>(r)] = entryFor(text);
+    ProgramEntry entry = entryFor(text);
+    entry.struck = strikeFor(entry);
+    m_rows[static_cast<size_t>(r)] = std::move(entry);
     fallUp(r);
 }
 

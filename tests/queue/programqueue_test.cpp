@@ -299,6 +299,10 @@ TEST_F(ProgramQueueTest, DuplicateWarningStrikesCrossedOutDances)
     program.InsertIntoProgram(0, entry(QStringLiteral("STOP")));
     EXPECT_TRUE(program.row(3).struck);
     EXPECT_FALSE(program.row(0).struck);
+    // The same dance dropped onto its own row: the row's text does not change.
+    program.InsertIntoProgram(3, entry(name(2)));
+    EXPECT_TRUE(program.row(3).struck);
+    EXPECT_TRUE(program.row(4).struck);
 
     // A dance starts playing: the sequencer crosses it out, the rows follow at once.
     table[table.FindDanceByName(name(1))].CrossedOut = true;
