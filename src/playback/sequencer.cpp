@@ -466,10 +466,9 @@ void Sequencer::prev()
             return;
         }
         bool wasPlaying = false;
-        if (count == 1) {
-            if (queue.row(0) != m_state.nowPlaying && queue.row(0) != list.first())
-                queue.insertTopRow(list.first());
-        } else {
+        // With one dance played it simply starts again: putting it on top of
+        // the Program as well would play it twice.
+        if (count >= 2) {
             wasPlaying = m_s.engine.is_playing() != AudioEngine::Stopped;
             m_s.engine.stopdance(0);
             queue.insertTopRow(wasPlaying ? m_state.nowPlaying : list.last());

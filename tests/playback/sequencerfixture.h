@@ -42,7 +42,8 @@ public:
     {
         if (from < entries.size())
             entries.removeAt(from);
-        saveQueueFiles();
+        if (!m_session.resuming())
+            saveQueueFiles();
     }
     void insertTopRow(const QString& text) override { entries.prepend(text); }
     void saveQueueFiles() override
