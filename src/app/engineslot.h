@@ -19,6 +19,7 @@ public:
             m_engine->dance_name(text);
     }
     double dance_duration() const override { return m_engine ? m_engine->dance_duration() : -1; }
+    bool durationSettled() const override { return m_engine ? m_engine->durationSettled() : true; }
     double dance_position() const override { return m_engine ? m_engine->dance_position() : 0; }
     QString get_file_name() const override { return m_engine ? m_engine->get_file_name() : QString(); }
     int is_playing() const override { return m_engine ? m_engine->is_playing() : Stopped; }

@@ -29,6 +29,10 @@ public:
     // length has been measured off the UI thread, shortly after the load and in
     // any case before the end is played; once ended, the position equals it.
     virtual double dance_duration() const = 0;
+    // False while dance_duration() still reads the header's estimate; callers
+    // that store a length in a record wait for this. Engines that know the
+    // exact length at load keep the default.
+    virtual bool durationSettled() const { return true; }
     virtual double dance_position() const = 0;
     virtual QString get_file_name() const = 0; // the text last passed to dance_name
     // 0 stopped (also: ended, nothing loaded, loaded and not started), 1 playing,

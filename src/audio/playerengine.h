@@ -47,7 +47,7 @@ public:
     // no callback starves. Never with a device output. True at once with nothing loaded.
     bool waitForDecoder(int timeoutMs = 5000);
     // False while the loaded dance's length is still an estimate being measured.
-    bool durationSettled() const;
+    bool durationSettled() const override;
 
     void dance_name(const QString& passedInData) override;
     double dance_duration() const override;

@@ -27,10 +27,16 @@ std::optional<double> PanelSnippet::press(const DanceRecord& dance)
     // A file that failed to load reports no length; the record keeps the one it had.
     if (!(length > 0))
         return std::nullopt;
-    const int index = m_table.FindDanceByName(dance.DisplayName);
+    m_name = dance.DisplayName;
+    storeLength(length);
+    return length;
+}
+
+void PanelSnippet::storeLength(double length)
+{
+    const int index = m_table.FindDanceByName(m_name);
     if (index < m_table.count())
         m_table[index].Duration = length;
-    return length;
 }
 
 void PanelSnippet::release()
@@ -38,6 +44,14 @@ void PanelSnippet::release()
     if (!m_active)
         return;
     m_active = false;
-    if (m_engine.get_file_name() == m_path)
-        m_engine.stopdance(0);
+    if (m_engine.get_file_name() != m_path)
+        return;
+    // A header's estimate (MP3) was stored at the press; by now the decoder has
+    // usually measured the exact length, which is what the record should keep.
+    if (m_engine.durationSettled()) {
+        const double length = m_engine.dance_duration();
+        if (length > 0)
+            storeLength(length);
+    }
+    m_engine.stopdance(0);
 }

@@ -25,14 +25,18 @@ public:
     // stored in the table's record); nothing otherwise.
     std::optional<double> press(const DanceRecord& dance);
     // Right release. Stops the snippet only while the engine still holds it:
-    // a dance the sequencer started meanwhile keeps playing.
+    // a dance the sequencer started meanwhile keeps playing. A length measured
+    // exactly since the press replaces the estimate stored then.
     void release();
     bool playing() const { return m_active; }
 
 private:
+    void storeLength(double length);
+
     AudioEngine& m_engine;
     const PathMapper& m_paths;
     DanceTable& m_table;
     bool m_active = false;
     QString m_path;
+    QString m_name;
 };

@@ -59,6 +59,21 @@ TEST_F(PanelSnippetTest, PlaysAtTheSavedVolumeAndSpeedAndKeepsTheLength)
     EXPECT_EQ(engine.calls().size(), 1);
 }
 
+TEST_F(PanelSnippetTest, TheRecordKeepsTheExactLengthMeasuredWhileTheButtonWasHeld)
+{
+    engine.setEstimatedDuration(horaPath, 190.2);
+    EXPECT_DOUBLE_EQ(snippet.press(table[0]).value_or(0), 190.2);
+    engine.settleDuration();
+    snippet.release();
+    EXPECT_DOUBLE_EQ(table[0].Duration, 185.4);
+
+    // Released before the measurement ended: the estimate stays.
+    table[0].Duration = -1;
+    snippet.press(table[0]);
+    snippet.release();
+    EXPECT_DOUBLE_EQ(table[0].Duration, 190.2);
+}
+
 TEST_F(PanelSnippetTest, NothingHappensWhileADanceIsPlaying)
 {
     engine.dance_name(host.lastStarted);

@@ -37,6 +37,7 @@ void ScriptedAudioEngine::load(const QString& path)
     m_path = path;
     m_loaded = !m_deviceLost && m_durations.contains(path);
     m_duration = m_loaded ? m_durations.value(path) : -1.0;
+    m_settled = !m_loaded || !m_estimates.contains(path);
     m_position = 0.0;
     m_state = State::Unstarted;
     m_tempo = 1.0; // a new dance starts at normal tempo
@@ -62,7 +63,14 @@ bool ScriptedAudioEngine::needLoaded()
 
 double ScriptedAudioEngine::dance_duration() const
 {
-    return m_loaded ? m_duration : -1.0;
+    if (!m_loaded)
+        return -1.0;
+    return m_settled ? m_duration : m_estimates.value(m_path);
+}
+
+void ScriptedAudioEngine::setEstimatedDuration(const QString& path, double estimate)
+{
+    m_estimates.insert(path, estimate);
 }
 
 double ScriptedAudioEngine::dance_position() const

@@ -24,6 +24,10 @@ public:
     // --- script -----------------------------------------------------------
     void setDuration(const QString& path, double seconds);
     void removeDuration(const QString& path);
+    // The header of `path` only estimates its length: dance_duration() reads
+    // `estimate` and durationSettled() is false until settleDuration().
+    void setEstimatedDuration(const QString& path, double estimate);
+    void settleDuration() { m_settled = true; }
     // While lost, nothing loads and reinitOutput() fails with ErrorDevice.
     void setDeviceLost(bool lost) { m_deviceLost = lost; }
     // Moves virtual time on: a playing dance advances by seconds x the tempo ratio
@@ -43,6 +47,7 @@ public:
     // --- AudioEngine -------------------------------------------------------
     void dance_name(const QString& passedInData) override;
     double dance_duration() const override;
+    bool durationSettled() const override { return m_settled; }
     double dance_position() const override;
     QString get_file_name() const override { return m_path; }
     int is_playing() const override;
@@ -73,6 +78,8 @@ private:
     QString m_path;
     bool m_loaded = false;
     double m_duration = -1.0;
+    QHash<QString, double> m_estimates;
+    bool m_settled = true;
     double m_position = 0.0;
     State m_state = State::Unstarted;
     double m_tempo = 1.0;
