@@ -1,9 +1,12 @@
 #include "playback/runninglog.h"
 
+#include "platform/cp1252.h"
 #include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 
 RunningLog::RunningLog(QString programDir)
     : m_programDir(std::move(programDir))
@@ -56,7 +59,24 @@ bool RunningLog::writeHeader(const QString& programmer, const QString& databaseW
 
 bool RunningLog::append(const QString& line) const
 {
-    return TextFile::appendLines(path(), {line});
+    // One write at the end of the file, synced before it counts as done: a
+    // crash or power cut loses at most the line being written. A line cut
+    // off by an earlier crash is ended first, so the new one stays whole.
+    QFile file(path());
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return false;
+    QByteArray bytes;
+    const qint64 size = file.size();
+    if (size > 0 && file.seek(size - 1)) {
+        const QByteArray last = file.read(1);
+        if (last != "\n" && last != "\r")
+            bytes.append("\r\n");
+    }
+    Cp1252::encodeAppend(line, bytes);
+    bytes.append("\r\n");
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    return ::fsync(file.handle()) == 0;
 }
 
 bool RunningLog::appendProgrammer(const QString& name) const

@@ -88,3 +88,17 @@ TEST(PlayedEarlier, SkipsRepeatsShowMessagesAndBlanksButListsProgrammerChanges)
     EXPECT_FALSE(list.add(QStringLiteral("One too many")));
     EXPECT_EQ(list.count(), PlayedEarlier::MaxEntries);
 }
+
+TEST(RunningLog, AppendAfterALineCutOffByACrashStartsOnItsOwnLine)
+{
+    TempProgramDir dir;
+    RunningLog log(dir.path());
+    // A crash while "Zemer Atik" was being written left half of it.
+    dir.writeBytes(QStringLiteral("temp.txt"), QByteArray("Ann\r\nisraeli\r\n7:32:10 PM\r\nHora\r\nZem"));
+
+    ASSERT_TRUE(log.append(QStringLiteral("Mayim")));
+    EXPECT_EQ(dir.readBytes(QStringLiteral("temp.txt")),
+              QByteArray("Ann\r\nisraeli\r\n7:32:10 PM\r\nHora\r\nZem\r\nMayim\r\n"));
+    EXPECT_EQ(log.read().entries, (QStringList{QStringLiteral("Hora"), QStringLiteral("Zem"), QStringLiteral("Mayim")}))
+        << "the cut line is ended, not joined to the next name";
+}
