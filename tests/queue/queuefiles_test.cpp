@@ -1,6 +1,7 @@
 #include "queue/queuefiles.h"
 #include "queuefixture.h"
 
+#include <chrono>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,7 +156,28 @@ TEST_F(QueueFilesTest, KillDuringWriteLeavesACompleteFile)
     const QByteArray queueB = dir.readBytes(QStringLiteral("queue.txt"));
     const QByteArray holderB = dir.readBytes(QStringLiteral("holder.txt"));
 
-    for (int round = 0; round < 16; ++round) {
+    int sawA = 0;
+    // The writer alternates between the two states, each held by its own lists.
+    fillProgram(229);
+    fillHolder(228);
+    ProgramQueue otherProgram{context};
+    Holder otherHolder{context};
+    for (int i = 0; i < 40; ++i) {
+        if (i < ProgramQueue::RowCount)
+            otherProgram.restoreRow(i, name(i));
+        else
+            otherProgram.restoreOverflow(name(i));
+    }
+    for (int i = 0; i < 3; ++i)
+        otherHolder.restoreEntry(name(i));
+    QueueFiles otherFiles{ProgramDirectory(dir.path()), otherProgram, otherHolder};
+    // The kills are spread over about four rounds of writing, however long one takes here.
+    const auto start = std::chrono::steady_clock::now();
+    files.SaveQueueFiles();
+    otherFiles.SaveQueueFiles();
+    const auto cycle =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    for (int round = 0; round < 24; ++round) {
         int started[2];
         ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
@@ -165,19 +187,15 @@ TEST_F(QueueFilesTest, KillDuringWriteLeavesACompleteFile)
             if (write(started[1], &go, 1) != 1)
                 _exit(1);
             for (;;) {
-                fillProgram(229);
-                fillHolder(228);
                 files.SaveQueueFiles();
-                fillProgram(40);
-                fillHolder(3);
-                files.SaveQueueFiles();
+                otherFiles.SaveQueueFiles();
             }
         }
         char go = 0;
         ASSERT_EQ(read(started[0], &go, 1), 1);
         close(started[0]);
         close(started[1]);
-        usleep(static_cast<useconds_t>(2000 + 700 * round));
+        usleep(static_cast<useconds_t>(200 + cycle * round / 6));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -185,7 +203,10 @@ TEST_F(QueueFilesTest, KillDuringWriteLeavesACompleteFile)
         const QByteArray held = dir.readBytes(QStringLiteral("holder.txt"));
         EXPECT_TRUE(queue == queueA || queue == queueB) << "round " << round << ": " << queue.size() << " bytes";
         EXPECT_TRUE(held == holderA || held == holderB) << "round " << round << ": " << held.size() << " bytes";
+        sawA += queue == queueA ? 1 : 0;
     }
+    // The files started as B: an A proves that the writer was at work when killed.
+    EXPECT_GT(sawA, 0);
 }
 
 } // namespace
