@@ -35,9 +35,6 @@ bool PauseBox::usable(const QString& text)
 
 void PauseBox::edit(const QString& text)
 {
-    // What the user types while a SHOW message holds the box is the pause
-    // wanted from now on: the held text is not put back over it.
-    m_held = false;
     show(text);
     const QString fixed = corrected(text);
     if (fixed != text)
@@ -57,7 +54,8 @@ void PauseBox::check(bool storeIt)
         setLength(1);
         if (storeIt && m_storeSetting)
             m_storeSetting(QStringLiteral("1"));
-        Q_EMIT focusSearchBoxRequested();
+        if (storeIt)
+            Q_EMIT focusSearchBoxRequested();
         return;
     }
     setLength(SettingsLine::leadingNumber(m_text));
@@ -65,22 +63,9 @@ void PauseBox::check(bool storeIt)
         m_storeSetting(m_text);
 }
 
-void PauseBox::holdShort()
+void PauseBox::set(const QString& text)
 {
-    if (!m_held) {
-        m_held = true;
-        m_heldText = m_text;
-    }
-    show(QStringLiteral(".1"));
-    check(false);
-}
-
-void PauseBox::releaseHold()
-{
-    if (!m_held)
-        return;
-    m_held = false;
-    show(m_heldText);
+    show(corrected(text));
     check(false);
 }
 

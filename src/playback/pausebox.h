@@ -12,10 +12,6 @@
 // becomes "1". Every accepted value is the pause length in use and is stored
 // as the open database's pause setting through `storeSetting`.
 //
-// A SHOW message holds the box at ".1" for its short pause; the held text
-// comes back afterwards. Neither the hold nor its end touches the setting,
-// so an exit during a SHOW message keeps the user's pause.
-//
 // UI thread only.
 class PauseBox : public QObject {
     Q_OBJECT
@@ -31,17 +27,16 @@ public:
     // The pause timer's interval.
     int intervalMs() const;
 
-    // The text changed (typed by the user, or set by the program, as when a
-    // database is opened with its pause setting). Ends a hold.
+    // The user changed the text.
     void edit(const QString& text);
     // The focus left the box.
     void leave();
 
-    // A SHOW message: keeps the current text aside and shows ".1".
-    void holdShort();
-    // Puts a held text back; nothing when none is held.
-    void releaseHold();
-    bool holding() const { return m_held; }
+    // The program puts a text into the box (a database's pause setting when it
+    // opens, ".1" while a SHOW message is on the now-playing line and the
+    // kept text afterwards): the same corrections and checks, but the setting
+    // is not rewritten, so an exit during a SHOW message keeps the user's pause.
+    void set(const QString& text);
 
     // The correction of one change, as a plain function: the text shown after
     // it, and whether it is usable (when not, the box shows "1").
@@ -64,6 +59,4 @@ private:
     std::function<void(const QString&)> m_storeSetting;
     QString m_text = QStringLiteral("1");
     double m_length = 1;
-    bool m_held = false;
-    QString m_heldText;
 };

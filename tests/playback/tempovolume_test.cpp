@@ -206,7 +206,7 @@ TEST(PauseBox, CorrectionsWhileTypingAndOnLeaving)
     }
 }
 
-TEST(PauseBox, ShowMessageHoldsATenthOfASecondWithoutTouchingTheSetting)
+TEST(PauseBox, TextsSetByTheProgramFollowTheRulesWithoutRewritingTheSetting)
 {
     QStringList stored;
     PauseBox box([&stored](const QString& text) { stored << text; });
@@ -214,18 +214,14 @@ TEST(PauseBox, ShowMessageHoldsATenthOfASecondWithoutTouchingTheSetting)
     EXPECT_EQ(box.intervalMs(), 8000);
     stored.clear();
 
-    box.holdShort();
-    box.holdShort(); // a second message in a row keeps the first text aside
+    box.set(QStringLiteral(".1")); // a SHOW message on the now-playing line
     EXPECT_EQ(box.text(), QStringLiteral(".1"));
     EXPECT_EQ(box.intervalMs(), 100);
-    box.releaseHold();
-    EXPECT_EQ(box.text(), QStringLiteral("8"));
+    box.set(QStringLiteral("8"));
     EXPECT_EQ(box.intervalMs(), 8000);
+    box.set(QStringLiteral("75")); // a database opened with an odd setting
+    EXPECT_EQ(box.text(), QStringLiteral("50"));
+    box.set(QStringLiteral("3."));
+    EXPECT_EQ(box.text(), QStringLiteral("1"));
     EXPECT_TRUE(stored.isEmpty());
-
-    box.holdShort();
-    box.edit(QStringLiteral("4"));
-    box.releaseHold();
-    EXPECT_EQ(box.text(), QStringLiteral("4")) << "what the programmer typed meanwhile stays";
-    EXPECT_EQ(stored, QStringList{QStringLiteral("4")});
 }

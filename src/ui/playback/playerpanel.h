@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QWidget>
+
+class PauseBox;
+class PlayedEarlier;
+class PlayedEarlierView;
+class PlayerProgressBar;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QToolButton;
+class Sequencer;
+struct SequencerState;
+class StatusLamp;
+class TempoVolume;
+
+// The player panel of the main window: the now-playing line and its from line,
+// the player buttons (Prev, Play, Pause, Stop, Next) with their key hints and
+// the delayed-start clock face, elapsed and total time around the progress
+// bar, the status lamp, the clock and "Program Finish:", the Last Played and
+// Last Taught fields, the tempo and volume sliders, the pause box, the buttons
+// that put special entries into the Program, and the "Played Earlier" list.
+//
+// It shows the sequencer's state after every stateChanged() and forwards
+// every gesture to the sequencer, the sliders' model or the pause box; it
+// decides nothing itself. Every control carries its caption as accessible name.
+class PlayerPanel : public QWidget {
+    Q_OBJECT
+public:
+    PlayerPanel(Sequencer& sequencer, TempoVolume& tempoVolume, PauseBox& pauseBox, PlayedEarlier& playedEarlier,
+                QWidget* parent = nullptr);
+
+    // The player's keys (F1 .. F8, with Shift and Ctrl as the menus have them).
+    // True when `key` was one of them. The main window's key filter calls it.
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+
+    // Shows `state`; called on every stateChanged().
+    void showState(const SequencerState& state);
+
+Q_SIGNALS:
+    // Buttons whose entries belong to the Program: the main window appends them.
+    void teaserRequested();
+    void teachingStopRequested();
+    // A right press on "Teaching stop": the small notice about "Announcements".
+    void teachingStopRightPressed();
+    void announcementsRequested();
+    void recentlyTaughtRequested();
+    // The focus goes back to the Selector's search box.
+    void focusSearchBoxRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildNowPlaying();
+    QWidget* buildButtons();
+    QWidget* buildProgress();
+    QWidget* buildTempoVolume();
+    QWidget* buildEntryButtons();
+    void showTempo();
+    void showVolume();
+    void playClicked();
+
+    Sequencer& m_sequencer;
+    TempoVolume& m_tempoVolume;
+    PauseBox& m_pauseBox;
+
+    QLabel* m_caption = nullptr;
+    QLabel* m_nowPlaying = nullptr;
+    QLabel* m_fromLine = nullptr;
+    QLabel* m_stopped = nullptr;
+    QLabel* m_teaserInProgress = nullptr;
+    QPushButton* m_prev = nullptr;
+    QPushButton* m_play = nullptr;
+    QPushButton* m_pause = nullptr;
+    QPushButton* m_stop = nullptr;
+    QPushButton* m_next = nullptr;
+    QToolButton* m_clockFace = nullptr;
+    StatusLamp* m_lamp = nullptr;
+    QLabel* m_elapsed = nullptr;
+    QLabel* m_total = nullptr;
+    PlayerProgressBar* m_progress = nullptr;
+    QLabel* m_clock = nullptr;
+    QLabel* m_clockAmPm = nullptr;
+    QLabel* m_finish = nullptr;
+    QLabel* m_finishAmPm = nullptr;
+    QLabel* m_lastPlayed = nullptr;
+    QLabel* m_lastTaught = nullptr;
+    QSlider* m_tempo = nullptr;
+    QLabel* m_tempoLabel = nullptr;
+    QSlider* m_volume = nullptr;
+    QLineEdit* m_pauseEdit = nullptr;
+    QPushButton* m_teachingStop = nullptr;
+    QPushButton* m_announcements = nullptr;
+    PlayedEarlierView* m_playedEarlier = nullptr;
+};
