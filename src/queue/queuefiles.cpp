@@ -12,8 +12,14 @@ QueueFiles::QueueFiles(ProgramDirectory directory, ProgramQueue& program, Holder
     , m_program(program)
     , m_holder(holder)
 {
-    QObject::connect(&m_program, &ProgramQueue::saveDue, &m_program, [this] { SaveQueueFiles(); });
-    QObject::connect(&m_holder, &Holder::saveDue, &m_holder, [this] { SaveQueueFiles(); });
+    m_programSaves = QObject::connect(&m_program, &ProgramQueue::saveDue, &m_program, [this] { SaveQueueFiles(); });
+    m_holderSaves = QObject::connect(&m_holder, &Holder::saveDue, &m_holder, [this] { SaveQueueFiles(); });
+}
+
+QueueFiles::~QueueFiles()
+{
+    QObject::disconnect(m_programSaves);
+    QObject::disconnect(m_holderSaves);
 }
 
 QStringList QueueFiles::queueLines(const ProgramQueue& program)

@@ -2,6 +2,7 @@
 
 #include "platform/programdirectory.h"
 
+#include <QMetaObject>
 #include <QStringList>
 
 #include <functional>
@@ -25,6 +26,9 @@ public:
 
     // Connects the lists' saveDue() signals to SaveQueueFiles().
     QueueFiles(ProgramDirectory directory, ProgramQueue& program, Holder& holder);
+    ~QueueFiles();
+    QueueFiles(const QueueFiles&) = delete;
+    QueueFiles& operator=(const QueueFiles&) = delete;
 
     // Rewrites both files from scratch, then calls the display-position hook
     // (the hall display writes "mon2.txt" at the same moment while it is
@@ -57,4 +61,6 @@ private:
     Holder& m_holder;
     std::function<void()> m_displayWriter;
     bool m_loading = false;
+    QMetaObject::Connection m_programSaves;
+    QMetaObject::Connection m_holderSaves;
 };
