@@ -66,6 +66,7 @@ Sequencer::Sequencer(Services services, QObject* parent)
         changed();
     });
     m_state.pauseLength = m_s.controls.pauseLength();
+    connect(&m_s.session, &Session::dancesReset, this, [this] { m_lookup.invalidate(); });
 }
 
 Sequencer::~Sequencer() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/sequencerlookup.h"
 #include "playback/sequencerstate.h"
 #include "settings/resumestep.h"
 
@@ -175,6 +176,7 @@ private:
     std::unique_ptr<Timer> m_teaserTimer1; // the snippet
     std::unique_ptr<Timer> m_teaserTimer2; // the hold-off
     std::unique_ptr<Timer> m_timer3;       // the penguin's speech
+    SequencerLookup m_lookup;              // for the finish estimate
     double m_countdown = 0;
     bool m_countingDown = false;
     bool m_stopAfter = false;

@@ -1,6 +1,7 @@
 #include "playback/sequencerclock.h"
 
 #include "database/dancetable.h"
+#include "playback/sequencerlookup.h"
 #include "playback/sequencerqueue.h"
 #include "playback/specialentries.h"
 
@@ -17,11 +18,11 @@ Text format(const QTime& time)
 
 namespace {
 
-double rowSeconds(const QString& row, const DanceTable& table)
+double rowSeconds(const QString& row, const DanceTable& table, SequencerLookup& lookup)
 {
     if (row.startsWith(QLatin1String("CD"), Qt::CaseInsensitive))
         return 180;
-    const int index = table.FindDanceByName(row);
+    const int index = lookup.find(table, row);
     if (index >= table.count())
         return 0;
     const DanceRecord& record = table[index];
@@ -34,20 +35,20 @@ double rowSeconds(const QString& row, const DanceTable& table)
 
 } // namespace
 
-double queuedSeconds(const SequencerQueue& queue, const DanceTable& table, double pauseLength)
+double queuedSeconds(const SequencerQueue& queue, const DanceTable& table, double pauseLength, SequencerLookup& lookup)
 {
     double seconds = 0;
     const int rows = queue.visibleRowCount();
     for (int i = 0; i < rows; ++i) {
         const QString row = queue.row(i);
         if (SpecialEntries::isDanceRow(row))
-            seconds += rowSeconds(row, table) + pauseLength;
+            seconds += rowSeconds(row, table, lookup) + pauseLength;
     }
     const int overflow = queue.overflowCount();
     for (int i = 0; i < overflow; ++i) {
         const QString row = queue.overflowRow(i);
         if (SpecialEntries::isDanceRow(row))
-            seconds += rowSeconds(row, table) + pauseLength;
+            seconds += rowSeconds(row, table, lookup) + pauseLength;
     }
     return seconds;
 }

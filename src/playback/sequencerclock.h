@@ -4,6 +4,7 @@
 #include <QTime>
 
 class DanceTable;
+class SequencerLookup;
 class SequencerQueue;
 
 // The player's clock texts and the "Program Finish:" estimate, as pure
@@ -21,8 +22,9 @@ Text format(const QTime& time);
 
 // Seconds the entries still queued will take: every dance row of the visible
 // rows and of the overflow adds its Duration / Speed squared (a CD track 180)
-// and one pause. Special and empty rows add nothing.
-double queuedSeconds(const SequencerQueue& queue, const DanceTable& table, double pauseLength);
+// and one pause. Special and empty rows add nothing; so does a dance whose
+// length is unknown. Names are found through `lookup`.
+double queuedSeconds(const SequencerQueue& queue, const DanceTable& table, double pauseLength, SequencerLookup& lookup);
 
 // What is left of the dance in the engine at speed factor `speed`.
 double restOfDance(double duration, double position, double speed);

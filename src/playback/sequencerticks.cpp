@@ -113,7 +113,8 @@ void Sequencer::clockTick()
     m_state.clockText = clock.time;
     m_state.clockAmPm = clock.amPm;
     if (m_state.paused() || !m_s.queue.row(0).isEmpty() || m_s.engine.is_playing() == AudioEngine::Playing) {
-        double rest = SequencerClock::queuedSeconds(m_s.queue, m_s.session.dances(), m_s.controls.pauseLength());
+        double rest =
+            SequencerClock::queuedSeconds(m_s.queue, m_s.session.dances(), m_s.controls.pauseLength(), m_lookup);
         rest += SequencerClock::restOfDance(m_s.engine.dance_duration(), m_s.engine.dance_position(),
                                             m_s.engine.get_dance_speed());
         const SequencerClock::Text finish =

@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 #include "playback/sequencer.h"
 #include "playback/sequencerclock.h"
+#include "playback/sequencerlookup.h"
 #include "sequencerfixture.h"
 #include "support/qtprinters.h"
 
@@ -145,7 +146,8 @@ TEST_F(OperationsTest, ClockAndFinishEstimate)
         queue.entries << QString(); // empty rows count nothing
     queue.entries << Zemer;         // in the overflow
     // 121 / 1.21 + 5, then 90 + 5 twice.
-    EXPECT_DOUBLE_EQ(SequencerClock::queuedSeconds(queue, session.dances(), 5), 100 + 5 + 95 + 95);
+    SequencerLookup lookup;
+    EXPECT_DOUBLE_EQ(SequencerClock::queuedSeconds(queue, session.dances(), 5, lookup), 100 + 5 + 95 + 95);
 
     clock.set(QDateTime(QDate(2026, 12, 16), QTime(12, 30), Qt::LocalTime));
     queue.entries = {Mayim};
@@ -239,4 +241,24 @@ TEST_F(OperationsTest, ResumeReplaysSilentlyWithoutSavingTheQueueOrANewHeader)
     EXPECT_EQ(st().nowPlaying, Zemer);
     EXPECT_EQ(runningLog.read().startTime, QStringLiteral("19:00:00"));
     EXPECT_EQ(engine.volumeValue(), -1000) << "heard again";
+}
+
+TEST(SequencerLookupTest, FindsLikeTheTableAndFollowsChangesOfTheTable)
+{
+    DanceTable table;
+    for (const char* name : {"Alunelul", "Hora", "Mayim"}) {
+        DanceRecord r;
+        r.DisplayName = QString::fromLatin1(name);
+        table.append(r);
+    }
+    SequencerLookup lookup;
+    EXPECT_EQ(lookup.find(table, QStringLiteral("Hora")), 1);
+    EXPECT_EQ(lookup.find(table, QStringLiteral("hora")), 4) << "exact and case-sensitive; count + 1 when absent";
+    table[1].DisplayName = QStringLiteral("Hora Medura");
+    EXPECT_EQ(lookup.find(table, QStringLiteral("Hora")), 4) << "a renamed record is not found by its old name";
+    EXPECT_EQ(lookup.find(table, QStringLiteral("Hora Medura")), 1);
+    DanceRecord r;
+    r.DisplayName = QStringLiteral("Zemer");
+    table.append(r);
+    EXPECT_EQ(lookup.find(table, QStringLiteral("Zemer")), 3);
 }
