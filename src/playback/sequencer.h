@@ -158,6 +158,7 @@ private:
     void teaserHoldOffEnded();
     void delayedStartEnded();
     void clockTick();
+    void storeSettledDuration();
     void queueUpShowEntry();
     void changed();
     int lookUp(const QString& name) const;
@@ -177,6 +178,7 @@ private:
     std::unique_ptr<Timer> m_teaserTimer2; // the hold-off
     std::unique_ptr<Timer> m_timer3;       // the penguin's speech
     SequencerLookup m_lookup;              // for the finish estimate
+    int m_unsettledIndex = -1;             // started while its length was only estimated
     double m_countdown = 0;
     bool m_countingDown = false;
     bool m_stopAfter = false;

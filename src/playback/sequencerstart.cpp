@@ -163,8 +163,14 @@ Sequencer::StartResult Sequencer::startDance(int index)
                 "Cannot write db_probs.txt. File locked, read-only, or another program is accessing this file"));
     }
 
-    if (record.Duration == 0 || engine.dance_duration() > 0)
-        record.Duration = engine.dance_duration();
+    m_unsettledIndex = -1;
+    if (record.Duration == 0 || engine.dance_duration() > 0) {
+        // A header's estimate is not stored: the measured length is, once known.
+        if (engine.durationSettled())
+            record.Duration = engine.dance_duration();
+        else
+            m_unsettledIndex = index;
+    }
 
     if (engine.dance_duration() < 0) {
         const bool deviceOk = deviceCheck();

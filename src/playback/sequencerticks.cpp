@@ -2,6 +2,7 @@
 // clock, the teaser phases and the delayed start.
 #include "audio/audioengine.h"
 #include "platform/clock.h"
+#include "platform/pathmapper.h"
 #include "platform/timers.h"
 #include "playback/sequencer.h"
 #include "playback/sequencerclock.h"
@@ -29,6 +30,7 @@ int wholePart(double value)
 
 void Sequencer::secondTick()
 {
+    storeSettledDuration();
     if (m_state.started) {
         m_state.lamp = SequencerState::Lamp::Green;
         const int activity = m_s.engine.is_playing();
@@ -52,6 +54,22 @@ void Sequencer::secondTick()
     }
     clockTick();
     changed();
+}
+
+void Sequencer::storeSettledDuration()
+{
+    if (m_unsettledIndex < 0 || !m_s.engine.durationSettled())
+        return;
+    DanceTable& table = m_s.session.dances();
+    const int index = m_unsettledIndex;
+    m_unsettledIndex = -1;
+    if (index >= table.count())
+        return;
+    DanceRecord& record = table[index];
+    const double duration = m_s.engine.dance_duration();
+    // Only while the dance started is still the one in the engine.
+    if (duration > 0 && m_s.engine.get_file_name() == m_s.paths.toNative(record.Folder, record.Filename))
+        record.Duration = duration;
 }
 
 void Sequencer::progressTick()

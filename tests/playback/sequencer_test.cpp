@@ -164,3 +164,17 @@ TEST_F(EveningTest, MissingFileIsReportedMarkedAndTheNextDanceFollowsAfterOnePau
     EXPECT_GE(timers.nowMs() - queuedAt, 4000) << "after one pause";
     EXPECT_EQ(engine.get_file_name(), pathOf(record(Zemer)));
 }
+
+TEST_F(EveningTest, RecordTakesTheMeasuredLengthNotTheHeadersEstimate)
+{
+    record(Mayim).Duration = 0;
+    engine.setEstimatedDuration(pathOf(record(Mayim)), 23);
+    engine.setDuration(pathOf(record(Mayim)), 20);
+    queue.entries = {Mayim};
+    seq().play();
+    run(3000);
+    EXPECT_DOUBLE_EQ(record(Mayim).Duration, 0) << "nothing stored from the estimate";
+    engine.settleDuration();
+    run(1000);
+    EXPECT_DOUBLE_EQ(record(Mayim).Duration, 20);
+}
