@@ -254,6 +254,26 @@ TEST_F(QueuePanelTest, EachTargetOfThePanelPerformsItsDrop)
     }
 }
 
+TEST_F(QueuePanelTest, ADropWhoseSourceRowChangedDuringTheDragLeavesTheListsAlone)
+{
+    fillProgram(5);
+    fillHolder(40);
+    const auto programDrag = listDrag(DragSource::Program, 2, name(2));
+    const auto holderDrag = listDrag(DragSource::Holder, 3, holder.rowText(3));
+    // While the mouse is held, the sequencer takes row 0 and the Holder scrolls.
+    program.move_up_queue(0);
+    holder.setScrollPosition(5);
+    EXPECT_TRUE(dropOn(panel->trashCan(), QPoint(2, 2), programDrag.get()));
+    EXPECT_TRUE(dropOn(panel->trashCan(), QPoint(2, 2), holderDrag.get()));
+    EXPECT_EQ(rowTexts(), names(1, 4));
+    EXPECT_EQ(holder.holderSize(), 40);
+
+    // Unchanged, the same drag does its work.
+    const auto fresh = listDrag(DragSource::Program, 1, name(2));
+    EXPECT_TRUE(dropOn(panel->trashCan(), QPoint(2, 2), fresh.get()));
+    EXPECT_EQ(rowTexts(), (QStringList{name(1), name(3), name(4)}));
+}
+
 TEST_F(QueuePanelTest, TheHolderHeaderAndForeignDragsTakeNothing)
 {
     fillProgram(2);

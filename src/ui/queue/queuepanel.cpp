@@ -299,6 +299,17 @@ void QueuePanel::drop(const Drag& drag, DropTarget target, int row)
     // The drop ends the drag's feedback before the lists change (a question
     // box may open).
     m_trash->setGreyShown(false);
-    const DropDecision decision = m_services.editor.drop(drag, target, row);
-    Q_EMIT dropped(decision);
+    Q_EMIT dropped(performDrop(drag, target, row));
+}
+
+DropDecision QueuePanel::performDrop(const Drag& drag, DropTarget target, int row)
+{
+    bool stale = false;
+    if (drag.source == DragSource::Program)
+        stale = m_services.program.row(drag.row).text != drag.text;
+    else if (drag.source == DragSource::Holder)
+        stale = m_services.holder.rowShowsMarker(drag.row) || m_services.holder.rowText(drag.row) != drag.text;
+    if (stale)
+        return {};
+    return m_services.editor.drop(drag, target, row);
 }

@@ -57,6 +57,13 @@ public:
     void setHolderWheelEnabled(bool enabled) { m_holderWheel = enabled; }
     // The Holder wheel: one notch in `direction` (+1 towards the user).
     void holderWheel(int direction);
+    // Performs a drop through the editor, unless the drag came from a
+    // Program or Holder row that no longer shows the dragged entry (the
+    // sequencer took row 0, or the Holder scrolled, while the mouse was
+    // held): acting on the row number would move or remove another entry,
+    // so such a drop does nothing. The drop filters of other parts' targets
+    // should perform through this too.
+    DropDecision performDrop(const Drag& drag, DropTarget target, int row);
 
     QueueHeader* programHeader() const { return m_programHeader; }
     QueueHeader* holderHeader() const { return m_holderHeader; }
