@@ -361,6 +361,20 @@ void ProgramQueue::refillRows()
         RefillFromOverflow();
 }
 
+void ProgramQueue::insertTopRow(const QString& text)
+{
+    if (ProgramEntry::isBlank(text))
+        return;
+    Scope scope(*this, false);
+    if (isOccupied(LastRow))
+        pushRowToOverflowFront(LastRow);
+    for (int i = LastRow; i > 0; --i)
+        m_rows[static_cast<size_t>(i)] = std::move(m_rows[static_cast<size_t>(i - 1)]);
+    ProgramEntry entry = entryFor(text);
+    entry.struck = strikeFor(entry);
+    m_rows[0] = std::move(entry);
+}
+
 void ProgramQueue::up_em_overflow(int from_where)
 {
     if (from_where < 0 || from_where >= static_cast<int>(m_overflow.size()))

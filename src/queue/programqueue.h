@@ -99,6 +99,11 @@ public:
     // appended ones, dances in the first empty row with their stored or
     // computed colour). Does nothing while row 28 is occupied.
     void RefillFromOverflow();
+    // The player's Prev: a new row 0 above the others (row 28 goes to the
+    // front of the overflow) showing `text` in its dance's colour. No name or
+    // capacity check: the entry was in the Program a moment ago, and a
+    // Program filled to 229 meanwhile keeps it too (the overflow then holds 201).
+    void insertTopRow(const QString& text);
     // Removes overflow entry `from_where`.
     void up_em_overflow(int from_where);
     // Asks "Are you sure you want to clear the program list?"; Yes empties

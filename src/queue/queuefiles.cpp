@@ -45,7 +45,7 @@ QStringList QueueFiles::holderLines(const Holder& holder)
 
 bool QueueFiles::SaveQueueFiles()
 {
-    if (m_loading)
+    if (m_loading || (m_writesHeld && m_writesHeld()))
         return false;
     const bool queueOk =
         TextFile::writeLinesAtomic(m_directory.filePath(QString::fromLatin1(QueueFileName)), queueLines(m_program));

@@ -32,7 +32,7 @@ public:
 
     // Rewrites both files from scratch, then calls the display-position hook
     // (the hall display writes "mon2.txt" at the same moment while it is
-    // shown). Does nothing while LoadQueueFiles() runs. Returns false when a
+    // shown). Does nothing while LoadQueueFiles() runs or writes are held. Returns false when a
     // file could not be written (its previous content stays).
     bool SaveQueueFiles();
     // Restores both lists from the files, once at start-up after the
@@ -45,6 +45,9 @@ public:
     void LoadQueueFiles();
     bool loading() const { return m_loading; }
 
+    // While `held` returns true SaveQueueFiles() writes nothing: the evening
+    // is being replayed at start-up and the files are read back only after it.
+    void setWritesHeld(std::function<bool()> held) { m_writesHeld = std::move(held); }
     // Called at the end of every SaveQueueFiles().
     void setDisplayPositionWriter(std::function<void()> writer) { m_displayWriter = std::move(writer); }
 
@@ -60,6 +63,7 @@ private:
     ProgramQueue& m_program;
     Holder& m_holder;
     std::function<void()> m_displayWriter;
+    std::function<bool()> m_writesHeld;
     bool m_loading = false;
     QMetaObject::Connection m_programSaves;
     QMetaObject::Connection m_holderSaves;
