@@ -16,7 +16,7 @@
 #include "support/virtualtimers.h"
 #include "ui/playback/playerpanel.h"
 #include "ui/playback/playerprogressbar.h"
-#include "widgettestapp.h"
+#include "ui/widgettestapp.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -142,8 +142,9 @@ TEST_F(PlayerPanelTest, EveryControlCarriesItsCaptionAsAccessibleName)
 {
     for (const QWidget* w : panel.findChildren<QWidget*>()) {
         if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QSlider*>(w) ||
-            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QListWidget*>(w))
+            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QListWidget*>(w)) {
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
+        }
     }
     const QStringList buttons = {QStringLiteral("Prev"),          QStringLiteral("Play"),
                                  QStringLiteral("Pause"),         QStringLiteral("Stop"),
@@ -210,8 +211,9 @@ TEST_F(PlayerPanelTest, SlidersKeysAndProgressBarReachTheModelAndTheEngine)
     engine.clearCalls();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() / 2));
     ASSERT_FALSE(engine.calls().isEmpty());
-    EXPECT_TRUE(engine.calls().first().startsWith(QStringLiteral("dance_positionfine(0.5")))
-        << engine.calls().first().toStdString();
+    const QString call = engine.calls().first();
+    ASSERT_TRUE(call.startsWith(QStringLiteral("dance_positionfine("))) << call.toStdString();
+    EXPECT_NEAR(call.mid(19).chopped(1).toDouble(), 0.5, 0.01) << "the middle of the bar";
 }
 
 TEST_F(PlayerPanelTest, PauseBoxTypingIsCorrectedAndStored)
@@ -264,6 +266,15 @@ TEST_F(PlayerPanelTest, PlayedEarlierRowsAreTypedOverOnlyWithEditTicked)
               (QStringList{QStringLiteral("Programmer: Ann"), QString(), QStringLiteral("Hora")}));
 }
 
+TEST_F(PlayerPanelTest, FitsTheRightHalfOfA1366By768Window)
+{
+    // Beside the Selector on the right half, with the Program and the Holder
+    // still taking most of the height below.
+    const QSize least = panel.minimumSizeHint();
+    EXPECT_LE(least.width(), 640);
+    EXPECT_LE(least.height(), 320);
+}
+
 // Not a check: QUORVA_PANEL_SHOT=/tmp/panel.png writes a picture of the panel
 // in the size the main window gives it, for a look by eye.
 TEST_F(PlayerPanelTest, Screenshot)
@@ -275,7 +286,7 @@ TEST_F(PlayerPanelTest, Screenshot)
     session.playedEarlier().add(QStringLiteral("Programmer: Ann"));
     sequencer.play();
     run(67000);
-    panel.resize(640, panel.sizeHint().height());
+    panel.resize(620, panel.minimumSizeHint().height());
     panel.show();
     EXPECT_TRUE(panel.grab().save(QString::fromLocal8Bit(path)));
 }

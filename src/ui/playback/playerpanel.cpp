@@ -103,7 +103,7 @@ PlayerPanel::PlayerPanel(Sequencer& sequencer, TempoVolume& tempoVolume, PauseBo
     controls->addStretch(1);
 
     m_playedEarlier = new PlayedEarlierView(playedEarlier, this);
-    m_playedEarlier->setFixedWidth(fontMetrics().averageCharWidth() * 30);
+    m_playedEarlier->setFixedWidth(fontMetrics().averageCharWidth() * 23);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -165,15 +165,38 @@ QWidget* PlayerPanel::buildNowPlaying()
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_caption);
-    top->addStretch(1);
+    top->addSpacing(8);
     top->addWidget(m_teaserInProgress);
     top->addWidget(m_stopped);
-    auto* layout = new QVBoxLayout(frame);
+    top->addStretch(1);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    lines->addLayout(top);
+    lines->addWidget(m_nowPlaying);
+    lines->addWidget(m_fromLine);
+
+    auto* clockGrid = new QGridLayout;
+    clockGrid->setHorizontalSpacing(4);
+    clockGrid->setVerticalSpacing(0);
+    auto* currentCaption = new QLabel(QStringLiteral("Current Time:"), frame);
+    auto* finishCaption = new QLabel(QStringLiteral("Program Finish:"), frame);
+    m_clock = valueLabel(QStringLiteral("Current Time"), frame);
+    m_clock->setFont(scaled(font(), 1.15, true));
+    m_clockAmPm = valueLabel(QStringLiteral("Current Time AM/PM"), frame);
+    m_finish = valueLabel(QStringLiteral("Program Finish"), frame);
+    m_finish->setFont(scaled(font(), 1.15, true));
+    m_finishAmPm = valueLabel(QStringLiteral("Program Finish AM/PM"), frame);
+    clockGrid->addWidget(currentCaption, 0, 0, Qt::AlignRight);
+    clockGrid->addWidget(m_clock, 0, 1, Qt::AlignRight);
+    clockGrid->addWidget(m_clockAmPm, 0, 2);
+    clockGrid->addWidget(finishCaption, 1, 0, Qt::AlignRight);
+    clockGrid->addWidget(m_finish, 1, 1, Qt::AlignRight);
+    clockGrid->addWidget(m_finishAmPm, 1, 2);
+
+    auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(10, 4, 10, 6);
-    layout->setSpacing(0);
-    layout->addLayout(top);
-    layout->addWidget(m_nowPlaying);
-    layout->addWidget(m_fromLine);
+    layout->addLayout(lines, 1);
+    layout->addLayout(clockGrid);
     return frame;
 }
 
@@ -188,8 +211,8 @@ QWidget* PlayerPanel::buildButtons()
     m_pause = button(QStringLiteral("Pause"), box);
     m_stop = button(QStringLiteral("Stop"), box);
     m_next = button(QStringLiteral("Next"), box, QStringLiteral("Next Dance"));
-    const QFont buttonFont = scaled(font(), 1.05, true);
-    const int buttonWidth = QFontMetrics(buttonFont).horizontalAdvance(QStringLiteral("Un- Pause")) + 18;
+    const QFont buttonFont = scaled(font(), 1.0, true);
+    const int buttonWidth = QFontMetrics(buttonFont).horizontalAdvance(QStringLiteral("Un- Pause")) + 12;
     QPushButton* buttons[] = {m_prev, m_play, m_pause, m_stop, m_next};
     const char* keys[] = {"F3", "F1", "F8", "F2", "F4"};
     for (int i = 0; i < 5; ++i) {
@@ -214,24 +237,6 @@ QWidget* PlayerPanel::buildButtons()
     m_clockFace->setToolTip(QStringLiteral("Play after delay (Shift+F1)"));
     m_lamp = new StatusLamp(box);
 
-    auto* clockGrid = new QGridLayout;
-    clockGrid->setHorizontalSpacing(4);
-    clockGrid->setVerticalSpacing(0);
-    auto* currentCaption = new QLabel(QStringLiteral("Current Time:"), box);
-    auto* finishCaption = new QLabel(QStringLiteral("Program Finish:"), box);
-    m_clock = valueLabel(QStringLiteral("Current Time"), box);
-    m_clock->setFont(scaled(font(), 1.1, true));
-    m_clockAmPm = valueLabel(QStringLiteral("Current Time AM/PM"), box);
-    m_finish = valueLabel(QStringLiteral("Program Finish"), box);
-    m_finish->setFont(scaled(font(), 1.1, true));
-    m_finishAmPm = valueLabel(QStringLiteral("Program Finish AM/PM"), box);
-    clockGrid->addWidget(currentCaption, 0, 0, Qt::AlignRight);
-    clockGrid->addWidget(m_clock, 0, 1, Qt::AlignRight);
-    clockGrid->addWidget(m_clockAmPm, 0, 2);
-    clockGrid->addWidget(finishCaption, 1, 0, Qt::AlignRight);
-    clockGrid->addWidget(m_finish, 1, 1, Qt::AlignRight);
-    clockGrid->addWidget(m_finishAmPm, 1, 2);
-
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 2, 0, 0);
     layout->setSpacing(4);
@@ -239,7 +244,6 @@ QWidget* PlayerPanel::buildButtons()
     layout->addWidget(m_clockFace, 0, Qt::AlignTop);
     layout->addWidget(m_lamp, 0, Qt::AlignTop);
     layout->addStretch(1);
-    layout->addLayout(clockGrid);
 
     connect(m_prev, &QPushButton::clicked, &m_sequencer, &Sequencer::prev);
     connect(m_play, &QPushButton::clicked, this, &PlayerPanel::playClicked);
@@ -334,13 +338,12 @@ QWidget* PlayerPanel::buildTempoVolume()
     percent->setSpacing(2);
     percent->addWidget(m_tempoLabel);
     percent->addWidget(new QLabel(QStringLiteral("%"), box));
-    percent->addSpacing(4);
-    percent->addWidget(hint(QStringLiteral("TrueTempo"), box));
     grid->addLayout(percent, 0, 4);
     grid->addWidget(reset, 0, 5);
     grid->addWidget(save, 0, 6);
     grid->addWidget(hint(QStringLiteral("F6"), box), 1, 1, Qt::AlignLeft);
     grid->addWidget(hint(QStringLiteral("F7"), box), 1, 3, Qt::AlignRight);
+    grid->addWidget(hint(QStringLiteral("TrueTempo"), box), 1, 4, Qt::AlignRight);
     grid->addWidget(hint(QStringLiteral("F5"), box), 1, 5, Qt::AlignHCenter);
 
     grid->addWidget(new QLabel(QStringLiteral("Volume"), box), 2, 0);
