@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -264,6 +265,33 @@ TEST_F(PlayerPanelTest, PlayedEarlierRowsAreTypedOverOnlyWithEditTicked)
     QTest::keyClick(rows, Qt::Key_Return);
     EXPECT_EQ(session.playedEarlier().entries(),
               (QStringList{QStringLiteral("Programmer: Ann"), QString(), QStringLiteral("Hora")}));
+}
+
+TEST_F(PlayerPanelTest, ADanceDroppedOnTheNowPlayingLinePlaysAtOnce)
+{
+    queue.entries = {QStringLiteral("Hora Medura")};
+    panel.show();
+    auto* frame = panel.findChild<QWidget*>(QStringLiteral("nowPlayingFrame"));
+    ASSERT_NE(frame, nullptr);
+    QMimeData plainText;
+    plainText.setText(QStringLiteral("Misirlou"));
+    QDragEnterEvent ignored(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &plainText, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &ignored);
+    EXPECT_FALSE(ignored.isAccepted()) << "text from elsewhere is no dance";
+
+    QMimeData row;
+    row.setText(QStringLiteral("Misirlou"));
+    row.setData(QStringLiteral("application/x-quorva-queue-row"), QByteArray("Holder\n0\n0"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &row, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(255, 255, 55));
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &row, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &drop);
+    run(1000);
+    EXPECT_NE(frame->palette().color(QPalette::Window), QColor(255, 255, 55));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Now playing"))->text(), QStringLiteral("Misirlou"));
+    EXPECT_EQ(queue.entries, QStringList{QStringLiteral("Hora Medura")}) << "the Program keeps its entries";
 }
 
 TEST_F(PlayerPanelTest, FitsTheRightHalfOfA1366By768Window)

@@ -7,7 +7,11 @@
 #include "ui/playback/playedearlierview.h"
 #include "ui/playback/playerprogressbar.h"
 #include "ui/playback/statuslamp.h"
+#include "ui/queue/queuedragmime.h"
+#include "ui/selector/selectorrowsview.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -140,6 +145,10 @@ QWidget* PlayerPanel::buildNowPlaying()
     palette.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x5f));
     palette.setColor(QPalette::WindowText, QColor(0xf4, 0xf1, 0xe8));
     frame->setPalette(palette);
+    // A dance dropped here plays at once.
+    frame->setAcceptDrops(true);
+    frame->installEventFilter(this);
+    m_nowPlayingFrame = frame;
 
     m_caption = valueLabel(QStringLiteral("Now playing caption"), frame);
     m_caption->setFont(scaled(font(), 0.95));
@@ -397,8 +406,56 @@ QWidget* PlayerPanel::buildEntryButtons()
     return box;
 }
 
+namespace {
+
+// The dance a drag from the Selector, the Program or the Holder carries.
+QString draggedDance(const QMimeData* mime)
+{
+    if (!mime || !(mime->hasFormat(QString::fromLatin1(QueueDragMime::MimeType)) ||
+                   mime->hasFormat(QString::fromLatin1(SelectorRowsView::RowMimeType))))
+        return QString();
+    return mime->text();
+}
+
+} // namespace
+
+void PlayerPanel::setDropHighlight(bool on)
+{
+    QPalette palette = m_nowPlayingFrame->palette();
+    palette.setColor(QPalette::Window, on ? QColor(255, 255, 55) : QColor(0x1f, 0x3a, 0x5f));
+    palette.setColor(QPalette::WindowText, on ? QColor(0x1f, 0x1f, 0x1f) : QColor(0xf4, 0xf1, 0xe8));
+    m_nowPlayingFrame->setPalette(palette);
+}
+
 bool PlayerPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_nowPlayingFrame) {
+        switch (event->type()) {
+        case QEvent::DragEnter: {
+            auto* drag = static_cast<QDragEnterEvent*>(event);
+            if (!draggedDance(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                setDropHighlight(true);
+            }
+            return true;
+        }
+        case QEvent::DragLeave:
+            setDropHighlight(false);
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            setDropHighlight(false);
+            const QString name = draggedDance(drop->mimeData());
+            if (!name.isEmpty()) {
+                drop->acceptProposedAction();
+                m_sequencer.dropOnNowPlaying(name);
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    }
     // The buttons click on the left button; the others act on their press.
     if (event->type() == QEvent::MouseButtonPress && (watched == m_teachingStop || watched == m_announcements)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -62,11 +62,14 @@ private:
     void showTempo();
     void showVolume();
     void playClicked();
+    // The now-playing line turns yellow while a dance is dragged over it.
+    void setDropHighlight(bool on);
 
     Sequencer& m_sequencer;
     TempoVolume& m_tempoVolume;
     PauseBox& m_pauseBox;
 
+    QWidget* m_nowPlayingFrame = nullptr;
     QLabel* m_caption = nullptr;
     QLabel* m_nowPlaying = nullptr;
     QLabel* m_fromLine = nullptr;
