@@ -151,8 +151,9 @@ protected:
     Sequencer& seq()
     {
         if (!m_sequencer) {
+            SequencerQueue& program = programOverride ? *programOverride : queue;
             m_sequencer = std::make_unique<Sequencer>(Sequencer::Services{
-                session, queue, controls, engine, timers, clock, prompts, notices, runningLog, paths, dir.path()});
+                session, program, controls, engine, timers, clock, prompts, notices, runningLog, paths, dir.path()});
             m_sequencerView = m_sequencer.get();
             m_sequencer->setOptions(options);
             m_sequencer->startUp();
@@ -199,6 +200,7 @@ protected:
     RunningLog runningLog{dir.path()};
     PathMapper paths{dir.path()};
     Sequencer::Options options;
+    SequencerQueue* programOverride = nullptr; // set before the first seq() to play another Program
 
 private:
     const Sequencer* m_sequencerView = nullptr;

@@ -1,0 +1,63 @@
+#include "platform/textfile.h"
+#include "playback/sequencer.h"
+#include "playback/sequencerprogram.h"
+#include "queue/programqueue.h"
+#include "sequencerfixture.h"
+#include "support/qtprinters.h"
+
+// The sequencer on the real Program: the overflow refills the rows as dances
+// leave the top, Prev puts the current dance back, and nothing is saved while
+// an evening is replayed.
+class SequencerProgramTest : public SequencerFixture {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 35; ++i)
+            names << QStringLiteral("Dance %1").arg(i, 2, 10, QLatin1Char('0'));
+        for (const QString& name : names)
+            addDance(name, 30);
+        for (const QString& name : names)
+            program.AppendToProgram(program.entryFor(name));
+        programOverride = &adapter;
+    }
+
+    QStringList names;
+    ProgramQueue program{QueueContext{session.dances(), prompts, notices, clock, {}}};
+    int fileSaves = 0;
+    SequencerProgram adapter{program, session, [this] {
+                                 ++fileSaves;
+                             }};
+};
+
+TEST_F(SequencerProgramTest, DancesLeaveTheTopAndTheOverflowRefillsTheRows)
+{
+    ASSERT_EQ(adapter.overflowCount(), 6);
+    const QString firstOverflow = adapter.overflowRow(0);
+    seq().play();
+    EXPECT_EQ(st().nowPlaying, names[0]);
+    EXPECT_EQ(adapter.row(0), names[1]);
+    EXPECT_EQ(adapter.row(28), firstOverflow) << "refilled from the overflow";
+    EXPECT_EQ(adapter.overflowCount(), 5);
+    EXPECT_GE(fileSaves, 1);
+
+    playToEnd();
+    ASSERT_TRUE(runUntil([this] { return st().nowPlaying == names[1] && engine.is_playing() == 1; }, 8000));
+    run(5000);
+    seq().prev();
+    EXPECT_EQ(st().nowPlaying, names[0]);
+    EXPECT_EQ(adapter.row(0), names[1]) << "the current dance is back on top";
+    EXPECT_EQ(adapter.row(1), names[2]);
+    EXPECT_EQ(program.count(), 34);
+}
+
+TEST_F(SequencerProgramTest, ReplayOfAnInterruptedEveningSavesNothing)
+{
+    program.clearAll();
+    session.setResuming(true);
+    seq().replayPlayed(names[3]);
+    seq().replayPlayed(names[4]);
+    session.setResuming(false);
+    EXPECT_EQ(fileSaves, 0);
+    EXPECT_TRUE(program.isEmpty());
+    EXPECT_EQ(session.eveningPlayed(), (QStringList{names[3], names[4]}));
+}
