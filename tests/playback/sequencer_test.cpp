@@ -1,3 +1,4 @@
+#include "platform/textfile.h"
 #include "playback/sequencer.h"
 #include "sequencerfixture.h"
 #include "support/qtprinters.h"
@@ -177,4 +178,49 @@ TEST_F(EveningTest, RecordTakesTheMeasuredLengthNotTheHeadersEstimate)
     engine.settleDuration();
     run(1000);
     EXPECT_DOUBLE_EQ(record(Mayim).Duration, 20);
+}
+
+TEST_F(EveningTest, NamesThatCannotBePlayedAreNoticedAndPlayMovesOn)
+{
+    const QString lost = QStringLiteral("Lost Dance");
+    const QString other = QStringLiteral("Other Lost");
+    queue.entries = {Hora, lost, other, Mayim};
+    seq().play();
+    playToEnd();
+    ASSERT_TRUE(runUntil([&] { return notices.visible(); }, 8000));
+    EXPECT_EQ(notices.text(), lost + QStringLiteral(" is bad format or file moved or renamed.\r\r**Next dance will "
+                                                    "start after Pause time (no countdown on progress bar)**"));
+    EXPECT_EQ(session.eveningPlayed().last(), lost) << "listed as it was queued";
+    ASSERT_TRUE(runUntil([&] { return notices.text().startsWith(other); }, 8000));
+    EXPECT_TRUE(notices.text().startsWith(other + QStringLiteral(", ") + lost + QStringLiteral(" is bad format")))
+        << "a second name joins the notice";
+    ASSERT_TRUE(runUntil([&] { return engine.is_playing() == AudioEngine::Playing; }, 8000));
+    EXPECT_EQ(engine.get_file_name(), pathOf(record(Mayim)));
+    EXPECT_EQ(tempLines(), (QStringList{Hora, Mayim}));
+
+    // After a change of database the notice says so.
+    session.setEveningDatabase(DatabaseId::Israeli);
+    queue.entries = {lost};
+    notices.noticeOff();
+    seq().next();
+    EXPECT_TRUE(notices.text().startsWith(
+        lost + QStringLiteral(" cannot be played. If you switched databases, dance is not listed in this database")));
+}
+
+TEST_F(EveningTest, InvalidDurationIsNoticedAndReportedToTheProblemLog)
+{
+    record(Mayim).Duration = -1;
+    queue.entries = {Mayim};
+    seq().play();
+    EXPECT_TRUE(notices.visible());
+    EXPECT_TRUE(notices.text().startsWith(pathOf(record(Mayim)) + QStringLiteral("\r has an invalid duration.")));
+    EXPECT_TRUE(st().noticeShown);
+    const QStringList log = TextFile::readLines(dir.filePath(QStringLiteral("db_probs.txt"))).lines;
+    ASSERT_EQ(log.size(), 5);
+    EXPECT_TRUE(log[0].endsWith(QString(50, QLatin1Char('-'))));
+    EXPECT_EQ(log[1], QStringLiteral("File may have bad format (invalid duration reported)."));
+    EXPECT_EQ(log[2], QStringLiteral("file name: ") + pathOf(record(Mayim)));
+    EXPECT_EQ(log[3], QStringLiteral("dance name:") + Mayim);
+    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing) << "it plays all the same";
+    EXPECT_DOUBLE_EQ(record(Mayim).Duration, 20) << "the engine's length replaces the invalid one";
 }
