@@ -262,3 +262,20 @@ TEST(SequencerLookupTest, FindsLikeTheTableAndFollowsChangesOfTheTable)
     table.append(r);
     EXPECT_EQ(lookup.find(table, QStringLiteral("Zemer")), 3);
 }
+
+TEST_F(OperationsTest, StopDuringTheCountdownThenPlayStartsTheQueuedDanceOnce)
+{
+    queue.entries = {Hora, Mayim, Zemer};
+    seq().play();
+    playToEnd();
+    ASSERT_TRUE(runUntil([this] { return st().queuedUp(); }, 1100));
+    seq().stop();
+    EXPECT_TRUE(st().stoppedShown);
+    run(10000);
+    EXPECT_EQ(queue.entries, (QStringList{Mayim, Zemer})) << "the pause timer is off";
+    seq().play();
+    EXPECT_EQ(engine.get_file_name(), pathOf(record(Mayim)));
+    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(queue.entries, QStringList{Zemer}) << "taken off the Program, so it plays once";
+    EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim}));
+}
