@@ -317,4 +317,11 @@ TEST_F(PlayerPanelTest, Screenshot)
     panel.resize(620, panel.minimumSizeHint().height());
     panel.show();
     EXPECT_TRUE(panel.grab().save(QString::fromLocal8Bit(path)));
+    sequencer.togglePause();
+    EXPECT_TRUE(
+        panel.grab().save(QString::fromLocal8Bit(path).replace(QStringLiteral(".png"), QStringLiteral("-paused.png"))));
+    sequencer.togglePause();
+    sequencer.stop();
+    EXPECT_TRUE(panel.grab().save(
+        QString::fromLocal8Bit(path).replace(QStringLiteral(".png"), QStringLiteral("-stopped.png"))));
 }

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QFont scaled(const QFont& base, double factor, bool bold = false)
@@ -172,6 +174,8 @@ QWidget* PlayerPanel::buildNowPlaying()
     m_teaserInProgress->setStyleSheet(
         QStringLiteral("color: #1f1f1f; background: #ffd54f; border-radius: 3px; padding: 1px 6px;"));
 
+    // The caption's row is as tall as a badge, so showing one never moves the line.
+    m_caption->setMinimumHeight(std::max(m_stopped->sizeHint().height(), m_teaserInProgress->sizeHint().height()));
     auto* top = new QHBoxLayout;
     top->addWidget(m_caption);
     top->addSpacing(8);
