@@ -204,8 +204,20 @@ void Sequencer::play()
         changed();
         return;
     }
-    if (m_state.paused())
-        togglePause();
+    if (m_state.paused()) {
+        const bool startsADance = m_state.nowPlaying.startsWith(QLatin1String("cd track")) ||
+                                  lookUp(m_state.nowPlaying) < session.dances().count();
+        if (startsADance) {
+            // The dance starts from its beginning below: un-pausing only
+            // restores the button and the clock, so it is not started twice.
+            m_state.pauseCyan = false;
+            m_state.pauseCaption = QStringLiteral("Pause");
+            m_timer2->setEnabled(true);
+            m_pauseClockTimer->setEnabled(false);
+        } else {
+            togglePause();
+        }
+    }
 
     if (m_state.nowPlaying == Stop || m_state.nowPlaying == Announcements) {
         const bool outer = !m_inPlay;

@@ -279,3 +279,23 @@ TEST_F(OperationsTest, StopDuringTheCountdownThenPlayStartsTheQueuedDanceOnce)
     EXPECT_EQ(queue.entries, QStringList{Zemer}) << "taken off the Program, so it plays once";
     EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim}));
 }
+
+TEST_F(OperationsTest, DanceDroppedOnTheNowPlayingLinePlaysAtOnceAndLeavesTheProgramAlone)
+{
+    queue.entries = {Hora, Mayim};
+    seq().play();
+    run(10000);
+    seq().dropOnNowPlaying(Zemer);
+    EXPECT_EQ(st().nowPlaying, Zemer);
+    EXPECT_EQ(engine.get_file_name(), pathOf(record(Zemer)));
+    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(queue.entries, QStringList{Mayim});
+    EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Zemer}));
+    EXPECT_EQ(session.playedEarlier().entries(), (QStringList{Hora, Zemer}));
+    EXPECT_TRUE(record(Zemer).CrossedOut);
+    EXPECT_FALSE(st().stoppedShown);
+    EXPECT_EQ(tempLines(), (QStringList{Hora, Zemer})) << "started once";
+    EXPECT_EQ(engine.calls().filter(QStringLiteral("play()")).size(), 2) << "Hora, then Zemer";
+    playToEnd();
+    ASSERT_TRUE(runUntil([this] { return st().nowPlaying == Mayim && engine.is_playing() == 1; }, 8000));
+}
