@@ -229,6 +229,24 @@ TEST_F(PlayerPanelTest, PauseBoxTypingIsCorrectedAndStored)
     EXPECT_EQ(storedPauses.last(), QStringLiteral("50"));
 }
 
+TEST_F(PlayerPanelTest, AShowMessageShortensThePauseWithoutRewritingTheSetting)
+{
+    queue.entries = {QStringLiteral("Hora Medura"), QStringLiteral("SHOW:ANNOUNCEMENTS"), QStringLiteral("Misirlou")};
+    panel.show();
+    auto* box = find<QLineEdit>(QStringLiteral("Pause between dances"));
+    sequencer.play();
+    for (int ms = 0; ms < 200000 && !sequencer.state().nowPlaying.endsWith(QStringLiteral("     .")); ms += 100)
+        run(100);
+    ASSERT_EQ(sequencer.state().nowPlaying, QStringLiteral("ANNOUNCEMENTS     ."));
+    EXPECT_EQ(box->text(), QStringLiteral(".1"));
+    EXPECT_DOUBLE_EQ(sequencer.state().pauseLength, 0.1);
+    run(2000);
+    EXPECT_EQ(sequencer.state().nowPlaying, QStringLiteral("Misirlou"));
+    EXPECT_EQ(box->text(), QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(sequencer.state().pauseLength, 5);
+    EXPECT_TRUE(storedPauses.isEmpty()) << "an exit during the message must not keep .1 as the pause";
+}
+
 TEST_F(PlayerPanelTest, EntryButtonsAskForTheirEntries)
 {
     QStringList asked;
