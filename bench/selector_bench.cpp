@@ -8,12 +8,14 @@
 #include "platform/clock.h"
 #include "recordingreporter.h"
 #include "selector/queuetarget.h"
+#include "selector/rowlook.h"
 #include "selector/selector.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // --- Allocation counting -----------------------------------------------------
@@ -286,6 +289,59 @@ void BM_JumpPlainLoop(benchmark::State& state)
 }
 BENCHMARK(BM_JumpPlainLoop)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
+// A full refresh of the 23 Selector rows after a scroll: text, colour, bold,
+// strike-through and row box of each, from a moving top.
+constexpr int VisibleRows = 23;
+
+RowLook::Colours benchColours()
+{
+    RowLook::Colours colours;
+    for (int i = 0; i < 8; ++i)
+        colours.typeColours[static_cast<size_t>(i)] = 0x102030 * (i + 1);
+    colours.duplicateWarning = true;
+    return colours;
+}
+
+void BM_RefreshRows(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    data.selector.superClear();
+    const RowLook::Colours colours = benchColours();
+    std::array<RowLook, VisibleRows> rows;
+    const int lastTop = data.selector.foundCount() - VisibleRows;
+    int top = 0;
+    for (auto _ : state) {
+        top = top + 997 > lastTop ? 0 : top + 997;
+        data.selector.setTop(top);
+        for (int row = 0; row < VisibleRows; ++row)
+            rows[static_cast<size_t>(row)] = RowLook::of(data.selector.rowDance(row), colours);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_RefreshRows)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
+
+// The same 23 names and type colours copied straight from the found list.
+void BM_RefreshRowsPlainLoop(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    data.selector.superClear();
+    const RowLook::Colours colours = benchColours();
+    const FoundList& found = data.selector.dancesSelected();
+    std::array<std::pair<QString, int>, VisibleRows> rows;
+    const int lastTop = found.count() - VisibleRows;
+    int top = 0;
+    for (auto _ : state) {
+        top = top + 997 > lastTop ? 0 : top + 997;
+        for (int row = 0; row < VisibleRows; ++row) {
+            const DanceRecord& dance = found[top + row];
+            const int type = std::clamp(static_cast<int>(dance.Type), 1, 8);
+            rows[static_cast<size_t>(row)] = {dance.DisplayName, colours.typeColours[static_cast<size_t>(type - 1)]};
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_RefreshRowsPlainLoop)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
+
 void printRatio(const RecordingReporter& reporter, const char* what, const char* name, const char* baseline,
                 double targetMs)
 {
@@ -334,6 +390,7 @@ int main(int argc, char** argv)
     printRatio(reporter, "keystroke of a name search", "BM_Keystroke", "BM_KeystrokePlainLoop", 2.0);
     printRatio(reporter, "first keystroke (one letter)", "BM_KeystrokeOneLetter", "BM_CopyAllPlainLoop", 0);
     printRatio(reporter, "JumpToName", "BM_JumpToName", "BM_JumpPlainLoop", 0.05);
+    printRatio(reporter, "refresh of the 23 rows", "BM_RefreshRows", "BM_RefreshRowsPlainLoop", 0);
 
     // After a load every record is new to the Selector: the first run of each
     // kind makes its copies and index entries.
@@ -368,6 +425,15 @@ int main(int argc, char** argv)
     printAllocations("keystroke of a name search", [&] { data.selector.setSearchText(KeystrokeTexts[1]); });
     data.selector.setSearchText(QString());
     printAllocations("JumpToName", [&] { data.selector.JumpToName(data.jumpTexts[7]); });
+    {
+        const RowLook::Colours colours = benchColours();
+        std::array<RowLook, VisibleRows> rows;
+        printAllocations("refresh of the 23 rows", [&] {
+            data.selector.setTop(1234);
+            for (int row = 0; row < VisibleRows; ++row)
+                rows[static_cast<size_t>(row)] = RowLook::of(data.selector.rowDance(row), colours);
+        });
+    }
     benchmark::Shutdown();
     return 0;
 }

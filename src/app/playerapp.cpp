@@ -7,12 +7,20 @@
 #include "database/databasecontext.h"
 #include "database/databasefiles.h"
 #include "database/programcheck.h"
+#include "queue/danceendsat.h"
+#include "queue/programqueuetarget.h"
+#include "selector/panelhoverline.h"
 #include "selector/selectorlists.h"
 #include "settings/settingsfile.h"
 #include "settings/startup.h"
 #include "ui/mainwindow.h"
 #include "ui/playback/tonecontrolwindow.h"
+#include "ui/queue/queuedropfilter.h"
+#include "ui/queue/queuepanel.h"
+#include "ui/selector/hoverlinewidget.h"
+#include "ui/selector/searchbox.h"
 #include "ui/selector/selectorpanel.h"
+#include "ui/selector/selectorrowsview.h"
 #include "ui/settings/chooserwindow.h"
 #include "ui/settings/startingupwindow.h"
 
@@ -20,14 +28,25 @@
 #include <QDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
-// The Program is not built yet: a restore finds no rows to check.
-class NoProgramRows final : public ProgramRows {
+// The Program as a database restore checks it: rows naming a dance that is
+// gone are taken out.
+class RestoreProgramRows final : public ProgramRows {
 public:
-    int rowCount() const override { return 0; }
-    QString rowText(int) const override { return {}; }
-    void removeRow(int) override {}
+    explicit RestoreProgramRows(ProgramQueue& program)
+        : m_program(program)
+    {
+    }
+    int rowCount() const override { return m_program.occupiedRows(); }
+    QString rowText(int row) const override { return m_program.row(row).text; }
+    void removeRow(int row) override { m_program.move_up_queue(row); }
+
+private:
+    ProgramQueue& m_program;
 };
 
 // The values the engine reads from the player: the tone sliders, and the
@@ -49,15 +68,6 @@ private:
     const ToneControl& m_tone;
 };
 
-// The Program is not built yet: the Selector's Enter and row box reach nothing.
-class NoQueue final : public QueueTarget {
-public:
-    void appendDance(const DanceRecord&) override {}
-    void insertDanceAtTop(const DanceRecord&) override {}
-    void appendMessage(const QString&) override {}
-    void insertMessageAtTop(const QString&) override {}
-};
-
 } // namespace
 
 PlayerApp::PlayerApp(ProgramDirectory directory, QObject* parent)
@@ -65,7 +75,7 @@ PlayerApp::PlayerApp(ProgramDirectory directory, QObject* parent)
     , m_directory(std::move(directory))
 {
     m_host = std::make_unique<PanelValues>(m_tone);
-    m_queue = std::make_unique<NoQueue>();
+    buildQueues();
     m_selector = std::make_unique<Selector>(m_session.dances(), m_clock, *m_queue);
     // Each slider is heard at once: the engine re-reads its band.
     connect(&m_tone, &ToneControl::valueChanged, this, [this](int band) { m_engine.UpdateFX(band); });
@@ -102,13 +112,13 @@ void PlayerApp::buildWindows()
     // A successful restore replaces the table; the views follow.
     commands.readDatabaseFromBackup = [this, context] {
         DatabaseContext c = context();
-        NoProgramRows program;
+        RestoreProgramRows program(*m_program);
         DatabaseBackup(c, m_session.pickLists()).readDatabaseFromBackup(m_session.dances(), program);
         m_session.notifyDancesReset();
     };
     commands.readDatabaseAndIniFromBackup = [this, context] {
         DatabaseContext c = context();
-        NoProgramRows program;
+        RestoreProgramRows program(*m_program);
         DatabaseBackup(c, m_session.pickLists()).readDatabaseAndSettingsFromBackup(m_session.dances(), program, [] {});
         m_session.notifyDancesReset();
     };
@@ -120,6 +130,16 @@ void PlayerApp::buildWindows()
     };
     commands.toneControl = [this] {
         m_toneWindow->showAndRefill();
+    };
+    commands.clearSelections = [this] {
+        m_selector->clearSelections();
+    };
+    commands.superClear = [this] {
+        m_selector->superClear();
+    };
+    commands.duplicateWarning = [this](bool on) {
+        m_settings.setDuplicateWarning(m_session.database(), on);
+        m_panel->refreshRows();
     };
     commands.exitRequested = [this] {
         return m_shutdown->exitRequested();
@@ -133,10 +153,98 @@ void PlayerApp::buildWindows()
     m_panel = new SelectorPanel(
         SelectorPanel::Services{*m_selector, m_session, m_settings, m_engine, m_paths, *m_queue, m_histograms});
     m_window->setSelectorPanel(m_panel);
+    auto endsAt = [this](int row) {
+        EndTimeInputs in;
+        in.now = m_clock.now();
+        in.use24HourFormat = false; // the player's clocks read in twelve hours with AM/PM
+        const double length = m_engine.dance_duration();
+        in.loadedLength = length > 0 ? length : 0;
+        in.loadedPosition = length > 0 ? std::max(0.0, m_engine.dance_position()) : 0;
+        in.pauseSeconds = m_settings.pauseText(m_session.database()).toDouble();
+        in.teaserPlaySeconds = m_settings.teaserPlaySeconds;
+        in.teaserHoldSeconds = m_settings.teaserHoldOffSeconds;
+        return DanceEndsAt::tooltip(m_program->rows(), row, m_session.dances(), in);
+    };
+    auto hoverEntry = [this](const QString& text) {
+        if (text.isEmpty()) {
+            m_panel->hideHoverLine();
+            return;
+        }
+        const DanceTable& dances = m_session.dances();
+        const int index = dances.FindDanceByName(text);
+        const DanceRecord* dance = index < dances.count() ? &dances[index] : nullptr;
+        m_panel->showHoverLine(PanelHoverLine::forEntry(text, dance, m_settings.showCountry(m_session.database())));
+    };
+    m_queuePanel =
+        new QueuePanel(QueuePanel::Services{*m_program, *m_holder, *m_queueEditor, m_settings, endsAt, hoverEntry});
+    m_window->setQueuePanel(m_queuePanel);
+    // Entries dragged back onto the Selector rows or its hover line leave their list.
+    for (auto [widget, target] : {std::pair<QWidget*, DropTarget>{m_panel->rowsView(), DropTarget::SelectorRow},
+                                  std::pair<QWidget*, DropTarget>{m_panel->hoverLine(), DropTarget::HoverLine}}) {
+        QueueDropFilter* filter = QueueDropFilter::install(
+            widget, target, [this](const Drag& drag, DropTarget where) { m_queuePanel->performDrop(drag, where, 0); });
+        connect(filter, &QueueDropFilter::dropped, this, &PlayerApp::afterDrop);
+    }
+    connect(m_queuePanel, &QueuePanel::dropped, this, &PlayerApp::afterDrop);
+    connect(m_queuePanel, &QueuePanel::dragFinished, this, &PlayerApp::afterDrop);
+    connect(m_panel, &SelectorPanel::dragFinished, this, &PlayerApp::afterDrop);
+    connect(m_panel, &SelectorPanel::rowHovered, m_queuePanel, [this] { m_queuePanel->resetHover(); });
+    m_window->setQueueKeys([this] { m_queueEditor->deleteMarked(); }, [this] { m_queueEditor->unmarkAll(); },
+                           [this] { return m_program->anyMarked() || m_holder->anyMarked(); });
+    // A notice that went away by itself leaves the keyboard ready for a search.
+    connect(&m_notices, &Notices::noticeTimerFired, m_panel, [this] {
+        if (m_window->isVisible())
+            m_panel->searchBox()->setFocus(Qt::OtherFocusReason);
+    });
     m_chooserWindow = std::make_unique<ChooserWindow>(*m_chooser);
     m_startingUp = std::make_unique<StartingUpWindow>();
     m_toneWindow = std::make_unique<ToneControlWindow>(m_tone, m_window.get());
     m_prompts.setParentWidget(m_window.get());
+}
+
+void PlayerApp::afterDrop()
+{
+    // Every drop ends with the keyboard in the search box and fresh counts.
+    m_histograms.recompute();
+    m_panel->searchBox()->setFocus(Qt::OtherFocusReason);
+}
+
+QueueContext PlayerApp::queueContext()
+{
+    return QueueContext{m_session.dances(), m_prompts, m_notices, m_clock, [this] {
+                            return RowLook::Colours::fromSettings(m_settings, m_session.database());
+                        }};
+}
+
+void PlayerApp::buildQueues()
+{
+    m_program = std::make_unique<ProgramQueue>(queueContext());
+    m_holder = std::make_unique<Holder>(queueContext());
+    m_queueFiles = std::make_unique<QueueFiles>(m_directory, *m_program, *m_holder);
+    // The replay of an interrupted evening must not overwrite queue.txt before it is read back.
+    m_queueFiles->setWritesHeld([this] { return m_session.resuming(); });
+    m_queueEditor = std::make_unique<QueueEditor>(*m_program, *m_holder, m_notices);
+    m_queue = std::make_unique<ProgramQueueTarget>(*m_program);
+    // The histograms' "Queue" box counts the dances waiting in the Program.
+    m_histograms.setProgramRows([this] { return m_program->texts(); });
+    auto recount = [this] {
+        if (m_histograms.queueTicked())
+            m_histograms.recompute();
+    };
+    connect(m_program.get(), &ProgramQueue::changed, this, recount);
+}
+
+void PlayerApp::restoreQueues()
+{
+    restoreQueuesOnce();
+}
+
+void PlayerApp::restoreQueuesOnce()
+{
+    if (m_queuesRestored)
+        return;
+    m_queuesRestored = true;
+    m_queueFiles->LoadQueueFiles();
 }
 
 Chooser::Inputs PlayerApp::chooserInputs() const
@@ -248,6 +356,11 @@ void PlayerApp::applySelection()
     m_selector->ApplySelection();
     m_histograms.recompute();
     m_panel->refreshRows();
+    // Queue files left by a run that did not end normally come back with the
+    // first database, also when no dance had been played (nothing to resume).
+    // A resume restores them itself after its replay.
+    if (!m_session.resuming())
+        restoreQueuesOnce();
 }
 
 void PlayerApp::superClear()
@@ -259,6 +372,8 @@ void PlayerApp::applyDatabaseLook(DatabaseId db)
 {
     m_selector->setYearBounds(m_settings.yearMin(db), m_settings.yearMax(db));
     m_panel->applySettings();
+    m_queuePanel->applySettings();
+    m_window->setDuplicateWarningChecked(m_settings.duplicateWarning(db));
     const QString nickname = m_settings.nickname(db).trimmed();
     const QString file = DatabaseFiles::fileName(db);
     m_window->setDatabaseCaption(nickname.isEmpty() ? file : QStringLiteral("%1  \u00b7  %2").arg(nickname, file));

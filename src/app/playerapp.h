@@ -10,6 +10,10 @@
 #include "playback/markasplayed.h"
 #include "playback/runninglog.h"
 #include "playback/tonecontrol.h"
+#include "queue/holder.h"
+#include "queue/programqueue.h"
+#include "queue/queueeditor.h"
+#include "queue/queuefiles.h"
 #include "selector/histogrammodel.h"
 #include "selector/queuetarget.h"
 #include "selector/selector.h"
@@ -30,6 +34,7 @@
 class AudioHost;
 class ChooserWindow;
 class MainWindow;
+class QueuePanel;
 class SelectorPanel;
 class StartingUpWindow;
 class ToneControlWindow;
@@ -62,9 +67,14 @@ public:
     void applySelection() override;
     void superClear() override;
     void finishStartUp() override;
+    void restoreQueues() override;
 
 private:
     void buildWindows();
+    void buildQueues();
+    QueueContext queueContext();
+    void restoreQueuesOnce();
+    void afterDrop();
     StartUp::SettingsOutcome readSettings(Settings& settings);
     Chooser::Inputs chooserInputs() const;
     QString startEngine();
@@ -84,7 +94,12 @@ private:
     ToneControl m_tone{m_directory.path(), m_prompts};
     std::unique_ptr<AudioHost> m_host;
     PathMapper m_paths{m_directory.path()};
+    std::unique_ptr<ProgramQueue> m_program;
+    std::unique_ptr<Holder> m_holder;
+    std::unique_ptr<QueueFiles> m_queueFiles;
+    std::unique_ptr<QueueEditor> m_queueEditor;
     std::unique_ptr<QueueTarget> m_queue;
+    bool m_queuesRestored = false;
     std::unique_ptr<Selector> m_selector;
     HistogramModel m_histograms{m_session.dances()};
     EngineSlot m_engine;
@@ -96,6 +111,7 @@ private:
     std::unique_ptr<StartingUpWindow> m_startingUp;
     std::unique_ptr<ToneControlWindow> m_toneWindow;
     SelectorPanel* m_panel = nullptr;
+    QueuePanel* m_queuePanel = nullptr;
     bool m_ended = false;
     int m_exitCode = 0;
     int m_busyDepth = 0;

@@ -8,15 +8,19 @@
 #include "ui/noticeframe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -70,13 +74,16 @@ MainWindow::MainWindow(const DanceTable& table, Notices& notices, FileCommands c
     layout->setSpacing(8);
     layout->addWidget(buildHeader());
 
+    m_centralLayout = layout;
     auto* split = new QSplitter(Qt::Horizontal, central);
     split->setChildrenCollapsible(false);
     split->addWidget(buildDancePanel());
-    split->addWidget(buildQueuePanel());
+    m_queueArea = buildQueuePanel();
+    split->addWidget(m_queueArea);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
     layout->addWidget(split, 1);
+    m_split = split;
 
     setCentralWidget(central);
     // Floats over the panels rather than taking a place in the layout.
@@ -242,6 +249,24 @@ void MainWindow::buildMenus()
     m_changeDatabase =
         option(QStringLiteral("Change Database"), m_commands.changeDatabase, "changeDatabase", Qt::CTRL | Qt::Key_D);
     options->addSeparator();
+    m_clearSelections = option(QStringLiteral("Clear Major Selections"), m_commands.clearSelections, "clearSelections",
+                               Qt::CTRL | Qt::Key_C);
+    m_superClear = option(QStringLiteral("Super Clear"), m_commands.superClear, "superClear", Qt::CTRL | Qt::Key_S);
+    m_superClear->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+    m_duplicateWarning = options->addAction(QStringLiteral("Duplicate Warning"));
+    m_duplicateWarning->setObjectName(QStringLiteral("duplicateWarning"));
+    m_duplicateWarning->setCheckable(true);
+    m_duplicateWarning->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    m_duplicateWarning->setShortcutContext(Qt::ApplicationShortcut);
+    m_duplicateWarning->setEnabled(static_cast<bool>(m_commands.duplicateWarning));
+    connect(m_duplicateWarning, &QAction::triggered, this, [this](bool on) {
+        if (m_commands.duplicateWarning)
+            m_commands.duplicateWarning(on);
+    });
+    // The selection keys work wherever the focus is in this window: a line
+    // edit would otherwise take Ctrl+C as "copy" before the menu sees it.
+    qApp->installEventFilter(this);
+    options->addSeparator();
     m_toneControl = option(QStringLiteral("Tone Control"), m_commands.toneControl, "toneControl", Qt::CTRL | Qt::Key_T);
 
     m_help = new HelpWindow(this);
@@ -271,6 +296,56 @@ void MainWindow::setSelectorPanel(QWidget* panel)
     panel->setParent(m_selectorBox);
     m_selectorBox->layout()->addWidget(panel);
     m_selectorBox->setMinimumWidth(panel->minimumSizeHint().width());
+}
+
+void MainWindow::setQueuePanel(QWidget* panel)
+{
+    const int at = m_split->indexOf(m_queueArea);
+    m_queueArea->hide();
+    m_queueArea->deleteLater();
+    m_split->insertWidget(at, panel);
+    m_queueArea = panel;
+}
+
+void MainWindow::setQueueKeys(std::function<void()> deleteMarked, std::function<void()> unmarkAll,
+                              std::function<bool()> anyMarked)
+{
+    m_anyMarked = std::move(anyMarked);
+    auto* remove = new QShortcut(QKeySequence(Qt::Key_Delete), this, std::move(deleteMarked));
+    remove->setContext(Qt::WindowShortcut);
+    remove->setObjectName(QStringLiteral("deleteMarked"));
+    auto* unmark = new QShortcut(QKeySequence(Qt::Key_Escape), this, std::move(unmarkAll));
+    unmark->setContext(Qt::WindowShortcut);
+    unmark->setObjectName(QStringLiteral("unmarkAll"));
+}
+
+void MainWindow::setPlayerPanel(QWidget* panel)
+{
+    // Right under the top panel, above the lists.
+    m_centralLayout->insertWidget(1, panel);
+}
+
+void MainWindow::setDuplicateWarningChecked(bool on)
+{
+    const QSignalBlocker quiet(m_duplicateWarning);
+    m_duplicateWarning->setChecked(on);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
+    const bool selectionKey = key == QKeyCombination(Qt::ControlModifier, Qt::Key_C) ||
+                              key == QKeyCombination(Qt::ControlModifier, Qt::Key_S) ||
+                              key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C);
+    const bool listKey = (key == QKeyCombination(Qt::Key_Escape) && m_anyMarked) ||
+                         (key == QKeyCombination(Qt::Key_Delete) && m_anyMarked && m_anyMarked());
+    // Swallowing the override (not accepting it) lets the shortcut run.
+    return selectionKey || listKey;
 }
 
 void MainWindow::setChangeDatabaseEnabled(bool enabled)

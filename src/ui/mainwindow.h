@@ -13,6 +13,8 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QListView;
+class QSplitter;
+class QVBoxLayout;
 
 // The player's main window: the dances of the open database on the left, the
 // Program and the Holder on the right, the Notice frame below. It only renders
@@ -29,6 +31,11 @@ public:
         std::function<void()> changeProgrammer;
         std::function<void()> changeDatabase;
         std::function<void()> toneControl;
+        // "Clear Major Selections" (Ctrl+C) and "Super Clear" (Ctrl+S, Ctrl+Shift+C).
+        std::function<void()> clearSelections;
+        std::function<void()> superClear;
+        // "Duplicate Warning" (Ctrl+W) was toggled; the argument is the new state.
+        std::function<void(bool)> duplicateWarning;
         // "Exit" and the close box; each returns false to stay open.
         std::function<bool()> exitRequested;
         std::function<bool()> closeRequested;
@@ -53,18 +60,33 @@ public:
     QAction* changeDatabaseAction() const { return m_changeDatabase; }
     QAction* quickHelpAction() const { return m_quickHelp; }
     QAction* toneControlAction() const { return m_toneControl; }
+    QAction* clearSelectionsAction() const { return m_clearSelections; }
+    QAction* superClearAction() const { return m_superClear; }
+    QAction* duplicateWarningAction() const { return m_duplicateWarning; }
+    // The check mark of "Duplicate Warning", set without running the command.
+    void setDuplicateWarningChecked(bool on);
     QLabel* programmerLabel() const { return m_programmerLabel; }
     HelpWindow* helpWindow() const { return m_help; }
 
     void setProgrammerLabel(const QString& text);
     // Puts the Selector panel in place of the plain list of dances.
     void setSelectorPanel(QWidget* panel);
+    // Puts the Program and Holder panel in place of the two plain lists.
+    void setQueuePanel(QWidget* panel);
+    // Puts the player panel (the controls of play) under the top panel.
+    void setPlayerPanel(QWidget* panel);
+    // Delete removes the marked rows of the lists, Esc unmarks them, wherever
+    // the focus is in this window. While no row is marked, Delete stays with
+    // a text box that has the focus.
+    void setQueueKeys(std::function<void()> deleteMarked, std::function<void()> unmarkAll,
+                      std::function<bool()> anyMarked);
     void setChangeDatabaseEnabled(bool enabled);
     // Closes without asking (the decision was taken already).
     void closeForShutdown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -88,8 +110,15 @@ private:
     QAction* m_changeDatabase = nullptr;
     QAction* m_quickHelp = nullptr;
     QAction* m_toneControl = nullptr;
+    QAction* m_clearSelections = nullptr;
+    QAction* m_superClear = nullptr;
+    QAction* m_duplicateWarning = nullptr;
     QLabel* m_programmerLabel = nullptr;
     QGroupBox* m_selectorBox = nullptr;
+    QSplitter* m_split = nullptr;
+    QWidget* m_queueArea = nullptr;
+    QVBoxLayout* m_centralLayout = nullptr;
+    std::function<bool()> m_anyMarked;
     HelpWindow* m_help = nullptr;
     bool m_closing = false;
 };

@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,51 @@ TEST_F(MainWindowTest, FileMenuCommandsReachTheirCallbacks)
 
     window.exitAction()->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, SelectionKeysWorkEvenWhileATextBoxHasTheFocus)
+{
+    const DanceTable table;
+    QStringList ran;
+    MainWindow::FileCommands commands;
+    commands.clearSelections = [&] {
+        ran << QStringLiteral("clear");
+    };
+    commands.superClear = [&] {
+        ran << QStringLiteral("super");
+    };
+    commands.duplicateWarning = [&](bool on) {
+        ran << (on ? QStringLiteral("warn on") : QStringLiteral("warn off"));
+    };
+    MainWindow window(table, notices, commands);
+    auto* panel = new QWidget;
+    auto* search = new QLineEdit(panel);
+    search->setText(QStringLiteral("hora"));
+    search->selectAll();
+    window.setSelectorPanel(panel);
+    window.show();
+    window.activateWindow();
+    search->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(search, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(search, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(search, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(search, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(search, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("clear"), QStringLiteral("super"), QStringLiteral("super"),
+                                QStringLiteral("warn on"), QStringLiteral("warn off")}));
+    // Other keys still reach the box.
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(search->selectedText(), QStringLiteral("hora"));
+
+    // Setting the mark from the settings runs nothing.
+    ran.clear();
+    window.setDuplicateWarningChecked(true);
+    EXPECT_TRUE(window.duplicateWarningAction()->isChecked());
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(window.clearSelectionsAction()->text(), QStringLiteral("Clear Major Selections"));
+    EXPECT_EQ(window.superClearAction()->text(), QStringLiteral("Super Clear"));
 }
 
 TEST_F(MainWindowTest, CommandsWithoutACallbackAreDisabled)

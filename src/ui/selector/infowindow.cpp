@@ -33,6 +33,8 @@ void InfoWindow::showInfo(const QString& text, const QRect& pressedBox, const QR
 {
     setGeometry(parentWidget()->rect());
     m_box->setInfoText(text);
+    // Screen readers (and the whole-program tests) read the box's text here.
+    setAccessibleDescription(text);
     m_box->adjustSize();
     const QSize size = m_box->sizeHint().boundedTo(this->size());
     m_target = QRect(mapFromGlobal(pressedBox.topLeft()), pressedBox.size());
