@@ -562,7 +562,16 @@ void Sequencer::replayPlayed(const QString& displayName)
         return;
     }
     m_s.queue.insertTopRow(displayName);
-    advance();
+    if (m_s.queue.row(0) == displayName) {
+        advance();
+    } else {
+        // The Program refuses a name the open database does not hold; the
+        // evening's lists keep it all the same, as the advance would.
+        setNowPlaying(displayName);
+        if (!isShownMessage(m_state.nowPlaying))
+            recordEvening(m_state.nowPlaying);
+        addPlayedEarlier(m_state.nowPlaying);
+    }
     // Nothing plays on by itself after the replay: the last dance waits,
     // silent and stopped, for the programmer.
     m_s.engine.stopdance(0);

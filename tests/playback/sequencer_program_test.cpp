@@ -55,9 +55,12 @@ TEST_F(SequencerProgramTest, ReplayOfAnInterruptedEveningSavesNothing)
     program.clearAll();
     session.setResuming(true);
     seq().replayPlayed(names[3]);
+    seq().replayPlayed(QStringLiteral("Gone from the database"));
     seq().replayPlayed(names[4]);
     session.setResuming(false);
     EXPECT_EQ(fileSaves, 0);
     EXPECT_TRUE(program.isEmpty());
-    EXPECT_EQ(session.eveningPlayed(), (QStringList{names[3], names[4]}));
+    const QStringList all{names[3], QStringLiteral("Gone from the database"), names[4]};
+    EXPECT_EQ(session.eveningPlayed(), all) << "a name the Program refuses is listed all the same";
+    EXPECT_EQ(session.playedEarlier().entries(), all);
 }
