@@ -182,6 +182,7 @@ private:
     double m_countdown = 0;
     bool m_countingDown = false;
     bool m_stopAfter = false;
+    bool m_stalledLastTick = false;
     bool m_pauseBoxKept = false;
     QString m_keptPauseBoxText;
     bool m_addedToPlayedEarlier = false; // through the adding rule, since start-up

@@ -34,8 +34,12 @@ void Sequencer::secondTick()
     if (m_state.started) {
         m_state.lamp = SequencerState::Lamp::Green;
         const int activity = m_s.engine.is_playing();
+        // A stall that outlasts a whole tick is a dance that cannot go on; a
+        // moment without decoded data (after a seek, a busy disk) is not an end.
+        const bool stalledOn = activity == AudioEngine::Stalled && m_stalledLastTick;
+        m_stalledLastTick = activity == AudioEngine::Stalled;
         const QString top = m_s.queue.row(0);
-        if ((activity == AudioEngine::Stopped || activity == AudioEngine::Stalled) && !top.isEmpty()) {
+        if ((activity == AudioEngine::Stopped || stalledOn) && !top.isEmpty()) {
             // The dance has ended: the top entry is queued up. Enabling a
             // running pause timer does not restart its count.
             if (!m_state.deviceProblem)

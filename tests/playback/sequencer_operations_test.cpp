@@ -299,3 +299,64 @@ TEST_F(OperationsTest, DanceDroppedOnTheNowPlayingLinePlaysAtOnceAndLeavesThePro
     playToEnd();
     ASSERT_TRUE(runUntil([this] { return st().nowPlaying == Mayim && engine.is_playing() == 1; }, 8000));
 }
+
+namespace {
+
+// The scripted engine with a stall that the test switches on and off.
+class StallingEngine final : public AudioEngine {
+public:
+    explicit StallingEngine(ScriptedAudioEngine& inner)
+        : m_inner(inner)
+    {
+    }
+    bool stalled = false;
+    void dance_name(const QString& path) override { m_inner.dance_name(path); }
+    double dance_duration() const override { return m_inner.dance_duration(); }
+    bool durationSettled() const override { return m_inner.durationSettled(); }
+    double dance_position() const override { return m_inner.dance_position(); }
+    QString get_file_name() const override { return m_inner.get_file_name(); }
+    int is_playing() const override
+    {
+        const int activity = m_inner.is_playing();
+        return stalled && activity == Playing ? Stalled : activity;
+    }
+    void dance_positionfine(double fraction) override { m_inner.dance_positionfine(fraction); }
+    void disk_drive(const QString& drive) override { m_inner.disk_drive(drive); }
+    void dance_tempo(double factor) override { m_inner.dance_tempo(factor); }
+    void dance_speed(double speed) override { m_inner.dance_speed(speed); }
+    double get_dance_speed() const override { return m_inner.get_dance_speed(); }
+    void dance_volume(int value) override { m_inner.dance_volume(value); }
+    void play() override { m_inner.play(); }
+    void stopdance(int inCountdown) override { m_inner.stopdance(inCountdown); }
+    void pause(int paused) override { m_inner.pause(paused); }
+    void done() override { m_inner.done(); }
+    void UpdateFX(int band) override { m_inner.UpdateFX(band); }
+    int errorCode() const override { return m_inner.errorCode(); }
+    int reinitOutput() override { return m_inner.reinitOutput(); }
+
+private:
+    ScriptedAudioEngine& m_inner;
+};
+
+} // namespace
+
+TEST_F(OperationsTest, MomentaryStallIsNoEndButALastingOneIs)
+{
+    StallingEngine stalling(engine);
+    Sequencer sequencer(Sequencer::Services{session, queue, controls, stalling, timers, clock, prompts, notices,
+                                            runningLog, paths, dir.path()});
+    sequencer.startUp();
+    queue.entries = {Hora, Mayim};
+    sequencer.play();
+    run(10000);
+    stalling.stalled = true;
+    run(1000); // one tick sees the stall
+    stalling.stalled = false;
+    run(3000);
+    EXPECT_EQ(sequencer.state().nowPlaying, Hora);
+    EXPECT_EQ(sequencer.state().nowPlayingCaption, QStringLiteral("Now Playing:"));
+    stalling.stalled = true;
+    run(2000);
+    EXPECT_EQ(sequencer.state().nowPlaying, Mayim) << "queued up after a stall of two ticks";
+    EXPECT_EQ(sequencer.state().nowPlayingCaption, QStringLiteral("Queuing up:"));
+}
