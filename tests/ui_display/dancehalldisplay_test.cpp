@@ -310,6 +310,21 @@ TEST_F(DanceHallDisplayTest, CustomizeBoxSetsTheNumberOfDances)
     EXPECT_FALSE(e.previous[2]->isVisible());
     EXPECT_FALSE(e.previousTitle->isVisible());
     EXPECT_GT(e.upNext[0]->font().pointSize(), 40) << "fewer lines, larger type";
+    shoot(QStringLiteral("display-two-dances.png"));
+
+    // Countries of the previous dances take the picture's place.
+    m_settings.showCountriesPlayedEarlier = true;
+    m_display->RefreshDisplay();
+    EXPECT_FALSE(e.picture->isVisible());
+    EXPECT_TRUE(e.previousCountry[0]->isVisible());
+    EXPECT_EQ(e.previousCountry[0]->text(), QStringLiteral("Serbia"));
+    EXPECT_FALSE(e.previousCountry[2]->isVisible()) << "two dances: two cells";
+    // Type as tall as two lines allow is drawn smaller where a name would be cut off.
+    for (QLabel* label : {e.previous[0], e.previousCountry[0], e.upNext[0], e.detail[0]}) {
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    }
+    shoot(QStringLiteral("display-previous-countries.png"));
 }
 
 TEST_F(DanceHallDisplayTest, AnUnreadablePictureKeepsThePreviousOne)

@@ -116,7 +116,7 @@ private:
     void FitPreviousToPicture();
     void layoutBand();
     void clockChanged();
-    void horizontalFitting();
+    void fitTexts();
     void resizeProcedure();
     void recordSpaces();
     void DragCentreBand(int mouseTwips);

@@ -17,15 +17,39 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 using namespace DisplayLayout;
 
+const char* const LayoutPoints = "layoutPoints";
+
+// The size the layout gives a cell; fitToWidth() may draw its text smaller.
 void setPoints(QWidget* widget, int points)
 {
+    widget->setProperty(LayoutPoints, std::max(points, 1));
     QFont font = widget->font();
     font.setPointSize(std::max(points, 1));
     widget->setFont(font);
+}
+
+// A text wider than its cell is drawn smaller, so no name is cut off at the
+// next column or the window's edge; the cell keeps its layout size for the
+// next text.
+void fitToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    const QVariant layout = label->property(LayoutPoints);
+    const double base = layout.isValid() ? layout.toDouble() : font.pointSizeF();
+    font.setPointSizeF(base);
+    const int natural = QFontMetrics(font).horizontalAdvance(label->text());
+    const int room = label->width() - 4;
+    if (natural > room && natural > 0 && room > 0) {
+        font.setPointSizeF(std::max(1.0, std::floor(base * room / natural)));
+    }
+    if (font != label->font()) {
+        label->setFont(font);
+    }
 }
 
 DisplayOptions optionsFrom(const Settings& settings)
@@ -91,6 +115,7 @@ void DanceHallDisplay::resizeProcedure()
     RefreshDisplay();
     AdjustPrevLabels();
     AdjustUpNextLabels();
+    fitTexts();
 }
 
 void DanceHallDisplay::layoutBand()
@@ -257,6 +282,7 @@ void DanceHallDisplay::DragCentreBand(int mouseTwips)
     RefreshDisplay();
     AdjustImage();
     FitPreviousToPicture();
+    fitTexts();
 }
 
 void DanceHallDisplay::loadPicture(const QString& name)
@@ -334,9 +360,24 @@ void DanceHallDisplay::RefreshDisplay()
         const int right = m_e.legend[0]->isVisibleTo(this) ? m_e.legend[0]->x() - px(100) : width();
         cell->resize(std::max(right - cell->x(), 0), cell->height());
     }
+    fitTexts();
     m_inRefresh = false;
     if (!m_setupOpen) {
         CheckDisplayPlacement();
+    }
+}
+
+void DanceHallDisplay::fitTexts()
+{
+    QList<QLabel*> labels = {m_e.bandName, m_e.originText};
+    for (int k = 0; k < 5; ++k) {
+        labels << m_e.previous[k] << m_e.previousCountry[k];
+    }
+    for (int k = 0; k < 6; ++k) {
+        labels << m_e.upNext[k] << m_e.detail[k] << m_e.banners[k];
+    }
+    for (QLabel* label : labels) {
+        fitToWidth(label);
     }
 }
 

@@ -22,6 +22,7 @@ QLabel* label(QWidget* parent, const QString& text, double points,
 {
     auto* cell = new QLabel(text, parent);
     cell->setFont(hallFont(points));
+    cell->setProperty("layoutPoints", points); // the size before any fitting to the cell's width
     cell->setAlignment(align);
     cell->setTextFormat(Qt::PlainText);
     cell->setFocusPolicy(Qt::NoFocus);
@@ -36,16 +37,24 @@ QFrame* rule(QWidget* parent)
     return line;
 }
 
+// Style sheets are parsed on every change: a refresh sets only those that differ.
+void setSheet(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() != sheet) {
+        widget->setStyleSheet(sheet);
+    }
+}
+
 void paint(QWidget* widget, int text, int background, bool transparent = false)
 {
-    widget->setStyleSheet(
-        transparent ? QStringLiteral("color: %1; background: transparent;").arg(cssColour(text))
-                    : QStringLiteral("color: %1; background: %2;").arg(cssColour(text), cssColour(background)));
+    setSheet(widget, transparent
+                         ? QStringLiteral("color: %1; background: transparent;").arg(cssColour(text))
+                         : QStringLiteral("color: %1; background: %2;").arg(cssColour(text), cssColour(background)));
 }
 
 void paintFill(QWidget* widget, int colour)
 {
-    widget->setStyleSheet(QStringLiteral("background: %1;").arg(cssColour(colour)));
+    setSheet(widget, QStringLiteral("background: %1;").arg(cssColour(colour)));
 }
 } // namespace
 
@@ -170,7 +179,7 @@ void DisplayElements::apply(const DisplayContent& c, int windowBackground)
     }
     paint(duration, band_.duration, band_.background, true);
     paint(clock, DisplayColour::White, band_.clockBackground);
-    progress->setStyleSheet(QStringLiteral("color: %1; background: #ff0000;").arg(cssColour(band_.progressCaption)));
+    setSheet(progress, QStringLiteral("color: %1; background: #ff0000;").arg(cssColour(band_.progressCaption)));
     for (QFrame* line : {topRule, leftDivider, rightDivider}) {
         paintFill(line, band_.rules);
     }
