@@ -1,7 +1,11 @@
+#include "platform/programdirectory.h"
 #include "platform/textfile.h"
 #include "playback/sequencer.h"
-#include "playback/sequencerprogram.h"
+#include "queue/holder.h"
 #include "queue/programqueue.h"
+#include "queue/programsequencerqueue.h"
+#include "queue/queueeditor.h"
+#include "queue/queuefiles.h"
 #include "sequencerfixture.h"
 #include "support/qtprinters.h"
 
@@ -18,15 +22,16 @@ protected:
             addDance(name, 30);
         for (const QString& name : names)
             program.AppendToProgram(program.entryFor(name));
+        files.setWritesHeld([this] { return session.resuming(); });
         programOverride = &adapter;
     }
 
     QStringList names;
     ProgramQueue program{QueueContext{session.dances(), prompts, notices, clock, {}}};
-    int fileSaves = 0;
-    SequencerProgram adapter{program, session, [this] {
-                                 ++fileSaves;
-                             }};
+    Holder holder{QueueContext{session.dances(), prompts, notices, clock, {}}};
+    QueueEditor editor{program, holder, notices};
+    QueueFiles files{ProgramDirectory(dir.path()), program, holder};
+    ProgramSequencerQueue adapter{program, editor, files};
 };
 
 TEST_F(SequencerProgramTest, DancesLeaveTheTopAndTheOverflowRefillsTheRows)
@@ -38,7 +43,8 @@ TEST_F(SequencerProgramTest, DancesLeaveTheTopAndTheOverflowRefillsTheRows)
     EXPECT_EQ(adapter.row(0), names[1]);
     EXPECT_EQ(adapter.row(28), firstOverflow) << "refilled from the overflow";
     EXPECT_EQ(adapter.overflowCount(), 5);
-    EXPECT_GE(fileSaves, 1);
+    EXPECT_TRUE(dir.readBytes(QStringLiteral("queue.txt")).startsWith(names[1].toLatin1() + "\r\n"))
+        << "the queue file follows the Program";
 
     playToEnd();
     ASSERT_TRUE(runUntil([this] { return st().nowPlaying == names[1] && engine.is_playing() == 1; }, 8000));
@@ -53,12 +59,14 @@ TEST_F(SequencerProgramTest, DancesLeaveTheTopAndTheOverflowRefillsTheRows)
 TEST_F(SequencerProgramTest, ReplayOfAnInterruptedEveningSavesNothing)
 {
     program.clearAll();
+    dir.writeLines(QStringLiteral("queue.txt"), {names[7], names[8]});
+    const QByteArray queueFile = dir.readBytes(QStringLiteral("queue.txt"));
     session.setResuming(true);
     seq().replayPlayed(names[3]);
     seq().replayPlayed(QStringLiteral("Gone from the database"));
     seq().replayPlayed(names[4]);
     session.setResuming(false);
-    EXPECT_EQ(fileSaves, 0);
+    EXPECT_EQ(dir.readBytes(QStringLiteral("queue.txt")), queueFile) << "read back only after the replay";
     EXPECT_TRUE(program.isEmpty());
     const QStringList all{names[3], QStringLiteral("Gone from the database"), names[4]};
     EXPECT_EQ(session.eveningPlayed(), all) << "a name the Program refuses is listed all the same";
