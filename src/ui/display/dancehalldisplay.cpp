@@ -311,7 +311,9 @@ void DanceHallDisplay::reset(bool fromPlacementCheck)
 
 void DanceHallDisplay::CheckDisplayPlacement()
 {
-    if (!m_on || !isVisible() || m_mainWindow == nullptr) {
+    // With one screen the reset cannot move the display off the main window;
+    // repeating it every keep-focus tick would only take the keyboard away.
+    if (!m_on || !isVisible() || m_mainWindow == nullptr || QGuiApplication::screens().size() < 2) {
         return;
     }
     const double dpi = desktopDpi();
