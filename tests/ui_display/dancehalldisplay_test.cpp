@@ -180,6 +180,9 @@ TEST_F(DanceHallDisplayTest, ComesUpOnTheSecondScreenWithTheProgram)
     EXPECT_LE(e.upNext[5]->geometry().bottom(), m_display->height());
     shoot(QStringLiteral("display-normal.png"));
 
+    m_display->setProgress(1950, 3900);
+    EXPECT_NEAR(e.progress->width(), m_display->width() / 2, 2);
+
     m_settings.highContrast = true;
     m_in.showMessage = QStringLiteral("Cake in the lobby     .");
     m_display->RefreshDisplay();
@@ -258,6 +261,31 @@ TEST_F(DanceHallDisplayTest, FunctionKeysGoToTheMainWindowAndTypingToItsSearchBo
     EXPECT_EQ(typed.size(), 1);
     EXPECT_FALSE(m_display->interaction());
     EXPECT_TRUE(m_search.text().isEmpty()) << "the character itself is not delivered";
+}
+
+TEST_F(DanceHallDisplayTest, MovingTheMouseOverAnUntouchedDisplayReturnsTheKeyboard)
+{
+    m_display->switchOn();
+    m_display->keepFocusTick(); // ten seconds without a press on the display
+    ASSERT_FALSE(m_display->interaction());
+    auto moveTo = [this](QPoint global) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(m_display->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_display.get(), &move);
+    };
+    moveTo(m_display->mapToGlobal(QPoint(300, 600)));
+    moveTo(m_display->mapToGlobal(QPoint(302, 601)));
+    EXPECT_FALSE(m_search.hasFocus()) << "a tremble of the mouse is not a move";
+    moveTo(m_display->mapToGlobal(QPoint(340, 640)));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_search.hasFocus(); }, 2000));
+
+    m_display->keep_monitor_on(); // a press on the display: it keeps the keyboard
+    m_display->activateWindow();
+    m_display->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_display->hasFocus(); }, 2000));
+    moveTo(m_display->mapToGlobal(QPoint(600, 600)));
+    moveTo(m_display->mapToGlobal(QPoint(900, 900)));
+    EXPECT_FALSE(m_search.hasFocus());
 }
 
 TEST_F(DanceHallDisplayTest, DraggingTheBandMovesItWithinBounds)

@@ -402,6 +402,15 @@ void DanceHallDisplay::keyPressEvent(QKeyEvent* event)
     }
 }
 
+bool DanceHallDisplay::event(QEvent* event)
+{
+    // Moving or sizing the window by hand counts as handling the display.
+    if (event->type() == QEvent::NonClientAreaMouseButtonPress) {
+        keep_monitor_on();
+    }
+    return QWidget::event(event);
+}
+
 void DanceHallDisplay::mousePressEvent(QMouseEvent* event)
 {
     keep_monitor_on();
