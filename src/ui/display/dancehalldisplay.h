@@ -37,6 +37,9 @@ public:
     ~DanceHallDisplay() override;
 
     // The main window's state for each refresh; called often, must be cheap.
+    // The display fills `options` from the settings itself, and
+    // `pictureExists` (when left empty) from the pictures folder of the
+    // program directory.
     void setInputsProvider(std::function<DisplayInputs()> provider);
     // The windows the focus rules and the placement check look at.
     void setMainWindow(QWidget* mainWindow, QWidget* searchBox);
@@ -149,7 +152,6 @@ private:
     bool m_interaction = false;
     bool m_firstMove = false;
     bool m_dragging = false;
-    bool m_clickEndedDrag = false;
     bool m_customizing = false;
     int m_dragOrigin = 0;
     int m_bandTopAtPress = 0;
@@ -163,7 +165,6 @@ private:
     QPoint m_lastMouse;
     QImage m_pictureImage;
     QString m_pictureShown;
-    bool m_pictureVisible = true;
     bool m_inRefresh = false;
     bool m_resetting = false;
 };
