@@ -7,6 +7,8 @@
 #include "database/databasecontext.h"
 #include "database/databasefiles.h"
 #include "database/programcheck.h"
+#include "playback/programlog.h"
+#include "playback/specialentries.h"
 #include "queue/danceendsat.h"
 #include "queue/programqueuetarget.h"
 #include "selector/panelhoverline.h"
@@ -14,6 +16,7 @@
 #include "settings/settingsfile.h"
 #include "settings/startup.h"
 #include "ui/mainwindow.h"
+#include "ui/playback/playerpanel.h"
 #include "ui/playback/tonecontrolwindow.h"
 #include "ui/queue/queuedropfilter.h"
 #include "ui/queue/queuepanel.h"
@@ -49,23 +52,44 @@ private:
     ProgramQueue& m_program;
 };
 
-// The values the engine reads from the player: the tone sliders, and the
-// volume and tempo sliders and progress marker at their resting positions
-// until the player panel owns them.
+// The values the engine reads from the player: the tone sliders, the volume
+// and tempo sliders, the progress marker and the dance started last. The
+// player parts are made after the engine's host; until then the sliders rest.
 class PanelValues final : public AudioHost {
 public:
-    explicit PanelValues(const ToneControl& tone)
+    PanelValues(const ToneControl& tone, const PathMapper& paths)
         : m_tone(tone)
+        , m_paths(paths)
     {
     }
+    void setPlayer(const TempoVolume* tempoVolume, const Sequencer* sequencer, const DanceTable* dances)
+    {
+        m_tempoVolume = tempoVolume;
+        m_sequencer = sequencer;
+        m_dances = dances;
+    }
     int toneSlider(int band) const override { return m_tone.value(band); }
-    int volumeSlider() const override { return 0; }
-    int tempoSlider() const override { return 0; }
-    int progressMarker() const override { return 0; }
-    QString lastStartedPath() const override { return {}; }
+    int volumeSlider() const override { return m_tempoVolume ? m_tempoVolume->volume() : 0; }
+    int tempoSlider() const override { return m_tempoVolume ? m_tempoVolume->tempo() : 0; }
+    int progressMarker() const override { return m_sequencer ? m_sequencer->state().progressMarker : 0; }
+    QString lastStartedPath() const override
+    {
+        if (!m_sequencer || !m_dances)
+            return {};
+        const QString& name = m_sequencer->state().prevDanceName;
+        const int index = m_dances->FindDanceByName(name);
+        if (name.isEmpty() || index >= m_dances->count())
+            return {};
+        const DanceRecord& dance = (*m_dances)[index];
+        return PathMapper::resolveCaseInsensitive(m_paths.toNative(dance.Folder, dance.Filename));
+    }
 
 private:
     const ToneControl& m_tone;
+    const PathMapper& m_paths;
+    const TempoVolume* m_tempoVolume = nullptr;
+    const Sequencer* m_sequencer = nullptr;
+    const DanceTable* m_dances = nullptr;
 };
 
 } // namespace
@@ -74,8 +98,9 @@ PlayerApp::PlayerApp(ProgramDirectory directory, QObject* parent)
     : QObject(parent)
     , m_directory(std::move(directory))
 {
-    m_host = std::make_unique<PanelValues>(m_tone);
+    m_host = std::make_unique<PanelValues>(m_tone, m_paths);
     buildQueues();
+    buildPlayer();
     m_selector = std::make_unique<Selector>(m_session.dances(), m_clock, *m_queue);
     // Each slider is heard at once: the engine re-reads its band.
     connect(&m_tone, &ToneControl::valueChanged, this, [this](int band) { m_engine.UpdateFX(band); });
@@ -139,6 +164,7 @@ void PlayerApp::buildWindows()
     };
     commands.duplicateWarning = [this](bool on) {
         m_settings.setDuplicateWarning(m_session.database(), on);
+        applySequencerOptions();
         m_panel->refreshRows();
     };
     commands.exitRequested = [this] {
@@ -189,6 +215,7 @@ void PlayerApp::buildWindows()
     connect(m_queuePanel, &QueuePanel::dragFinished, this, &PlayerApp::afterDrop);
     connect(m_panel, &SelectorPanel::dragFinished, this, &PlayerApp::afterDrop);
     connect(m_panel, &SelectorPanel::rowHovered, m_queuePanel, [this] { m_queuePanel->resetHover(); });
+    wirePlayerPanel();
     m_window->setQueueKeys([this] { m_queueEditor->deleteMarked(); }, [this] { m_queueEditor->unmarkAll(); },
                            [this] { return m_program->anyMarked() || m_holder->anyMarked(); });
     // A notice that went away by itself leaves the keyboard ready for a search.
@@ -234,6 +261,135 @@ void PlayerApp::buildQueues()
     connect(m_program.get(), &ProgramQueue::changed, this, recount);
 }
 
+void PlayerApp::buildPlayer()
+{
+    m_sequencerQueue = std::make_unique<ProgramSequencerQueue>(*m_program, *m_queueEditor, *m_queueFiles);
+    m_tempoVolume = std::make_unique<TempoVolume>(
+        m_session.dances(), m_engine, [this] { return m_sequencer ? m_sequencer->state().nowPlaying : QString(); });
+    m_pauseBox = std::make_unique<PauseBox>(
+        [this](const QString& text) { m_settings.setPauseText(m_session.database(), text); });
+    m_controls = std::make_unique<PlayerControls>(*m_tempoVolume, *m_pauseBox);
+    m_sequencer = std::make_unique<Sequencer>(Sequencer::Services{m_session, *m_sequencerQueue, *m_controls, m_engine,
+                                                                  m_timers, m_clock, m_prompts, m_notices, m_runningLog,
+                                                                  m_paths, m_directory.path()});
+    static_cast<PanelValues*>(m_host.get())->setPlayer(m_tempoVolume.get(), m_sequencer.get(), &m_session.dances());
+    connect(m_sequencer.get(), &Sequencer::histogramsRefreshRequested, this, [this] { m_histograms.recompute(); });
+    connect(m_sequencer.get(), &Sequencer::danceCounted, this, [this](int index) {
+        if (index >= 0 && index < m_session.dances().count())
+            m_histograms.addPlayed(m_session.dances()[index]);
+    });
+    connect(m_sequencer.get(), &Sequencer::danceCrossedOut, this, [this](int index) {
+        if (index < 0 || index >= m_session.dances().count())
+            return;
+        const QString name = m_session.dances()[index].DisplayName;
+        m_selector->markCrossedOut(name);
+    });
+    connect(m_sequencer.get(), &Sequencer::exitRequested, this, [this] {
+        // The evening stays resumable (the sequencer set the flag): no questions.
+        m_shutdown->run();
+        m_window->closeForShutdown();
+        endProcess(0);
+    });
+}
+
+void PlayerApp::applySequencerOptions()
+{
+    Sequencer::Options options;
+    options.teaserPlaySeconds = m_settings.teaserPlaySeconds;
+    options.teaserHoldOffSeconds = m_settings.teaserHoldOffSeconds;
+    options.autoTeachOnSecondPlay = m_settings.recordTeachingDate;
+    options.fromLineChoreographer = !m_settings.showCountry(m_session.database());
+    options.duplicateWarning = m_settings.duplicateWarning(m_session.database());
+    options.developerMode = !m_settings.mouseWheelHook();
+    m_sequencer->setOptions(options);
+}
+
+void PlayerApp::applyPause(const QString& seconds)
+{
+    m_pauseBox->set(seconds);
+}
+
+void PlayerApp::refreshPlayerPanel()
+{
+    m_playerPanel->showState(m_sequencer->state());
+}
+
+void PlayerApp::writeProgramLog()
+{
+    const QString finish = m_sequencer->state().clockText;
+    ProgramLog::writeAtExit(m_session, m_paths.folderToNative(m_settings.logFolder(m_session.database())),
+                            m_clock.today(), finish.isEmpty() ? ProgramLog::clockLabel(m_clock.now().time()) : finish);
+}
+
+void PlayerApp::appendSpecialEntry(const QString& text)
+{
+    m_program->AppendToProgram(m_program->entryFor(text));
+    m_panel->searchBox()->setFocus(Qt::OtherFocusReason);
+}
+
+void PlayerApp::recentlyTaught()
+{
+    const SpecialEntries::RecentlyTaught taught =
+        SpecialEntries::recentlyTaught(m_session.dances(), m_clock.today(), m_settings.recentlyTaughtWeeks,
+                                       m_selector->criteria().repertoireMask, m_holder->holderSize());
+    for (const SpecialEntries::TaughtEntry& entry : taught.entries) {
+        ProgramEntry row = m_program->entryFor(entry.displayName);
+        row.marked = entry.bold;
+        m_holder->InsertIntoHolder(ProgramQueue::LastRow, row);
+    }
+    if (taught.holderFull)
+        m_prompts.message(Holder::fullMessage());
+    m_holder->setScrollPosition(0);
+    m_panel->searchBox()->setFocus(Qt::OtherFocusReason);
+}
+
+bool PlayerApp::playerKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (m_playerPanel->handleKey(key, modifiers))
+        return true;
+    // The arrows jump 15 s while a dance plays or is paused, unless a text box has them.
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && modifiers == Qt::NoModifier) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus->inherits("QLineEdit") || focus->inherits("QAbstractSpinBox")))
+            return false;
+        const int activity = m_engine.is_playing();
+        if (activity != AudioEngine::Playing && activity != AudioEngine::Paused)
+            return false;
+        if (key == Qt::Key_Left)
+            m_sequencer->jumpBack15();
+        else
+            m_sequencer->jumpForward15();
+        return true;
+    }
+    return false;
+}
+
+void PlayerApp::wirePlayerPanel()
+{
+    m_playerPanel = new PlayerPanel(*m_sequencer, *m_tempoVolume, *m_pauseBox, m_session.playedEarlier());
+    m_window->setPlayerPanel(m_playerPanel);
+    connect(m_sequencer.get(), &Sequencer::stateChanged, m_playerPanel,
+            [this] { m_playerPanel->showState(m_sequencer->state()); });
+    auto focusSearch = [this] {
+        m_panel->searchBox()->setFocus(Qt::OtherFocusReason);
+    };
+    connect(m_playerPanel, &PlayerPanel::focusSearchBoxRequested, this, focusSearch);
+    connect(m_sequencer.get(), &Sequencer::searchFocusRequested, this, focusSearch);
+    connect(m_playerPanel, &PlayerPanel::teaserRequested, this, [this] { appendSpecialEntry(SpecialEntries::Teaser); });
+    connect(m_playerPanel, &PlayerPanel::teachingStopRequested, this,
+            [this] { appendSpecialEntry(SpecialEntries::Stop); });
+    connect(m_playerPanel, &PlayerPanel::announcementsRequested, this,
+            [this] { appendSpecialEntry(SpecialEntries::ShowAnnouncements); });
+    connect(m_playerPanel, &PlayerPanel::teachingStopRightPressed, this, [this] {
+        m_notices.noticeOn(
+            QStringLiteral("Did you want Announcements button?\r\nL click Teaching button for Teaching stops"), false);
+        m_notices.startNoticeTimer();
+    });
+    connect(m_playerPanel, &PlayerPanel::recentlyTaughtRequested, this, &PlayerApp::recentlyTaught);
+    m_window->setPlayerKeys([this](int key, Qt::KeyboardModifiers modifiers) { return playerKey(key, modifiers); });
+    m_playerPanel->showState(m_sequencer->state());
+}
+
 void PlayerApp::restoreQueues()
 {
     restoreQueuesOnce();
@@ -275,8 +431,8 @@ StartUp::SettingsOutcome PlayerApp::readSettings(Settings& settings)
 int PlayerApp::exec()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    StartUp startUp({m_session, m_settings, *this, m_prompts, m_notices, m_instance, *m_chooser, m_runningLog, m_replay,
-                     m_engine, [this](Settings& settings) { return readSettings(settings); },
+    StartUp startUp({m_session, m_settings, *this, m_prompts, m_notices, m_instance, *m_chooser, m_runningLog,
+                     *m_sequencer, m_engine, [this](Settings& settings) { return readSettings(settings); },
                      [this] {
                          return startEngine();
                      }});
@@ -374,6 +530,7 @@ void PlayerApp::applyDatabaseLook(DatabaseId db)
     m_panel->applySettings();
     m_queuePanel->applySettings();
     m_window->setDuplicateWarningChecked(m_settings.duplicateWarning(db));
+    applySequencerOptions();
     const QString nickname = m_settings.nickname(db).trimmed();
     const QString file = DatabaseFiles::fileName(db);
     m_window->setDatabaseCaption(nickname.isEmpty() ? file : QStringLiteral("%1  \u00b7  %2").arg(nickname, file));
@@ -408,4 +565,6 @@ void PlayerApp::finishStartUp()
                                   m_settings.searchSubstrings);
     for (int band = 0; band < ToneControl::BandCount; ++band)
         m_engine.UpdateFX(band);
+    applySequencerOptions();
+    m_sequencer->startUp();
 }

@@ -7,11 +7,15 @@
 #include "platform/programdirectory.h"
 #include "platform/singleinstance.h"
 #include "platform/timers.h"
-#include "playback/markasplayed.h"
+#include "playback/pausebox.h"
+#include "playback/playercontrols.h"
 #include "playback/runninglog.h"
+#include "playback/sequencer.h"
+#include "playback/tempovolume.h"
 #include "playback/tonecontrol.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
+#include "queue/programsequencerqueue.h"
 #include "queue/queueeditor.h"
 #include "queue/queuefiles.h"
 #include "selector/histogrammodel.h"
@@ -34,6 +38,7 @@
 class AudioHost;
 class ChooserWindow;
 class MainWindow;
+class PlayerPanel;
 class QueuePanel;
 class SelectorPanel;
 class StartingUpWindow;
@@ -68,6 +73,9 @@ public:
     void superClear() override;
     void finishStartUp() override;
     void restoreQueues() override;
+    void applyPause(const QString& seconds) override;
+    void refreshPlayerPanel() override;
+    void writeProgramLog() override;
 
 private:
     void buildWindows();
@@ -75,6 +83,12 @@ private:
     QueueContext queueContext();
     void restoreQueuesOnce();
     void afterDrop();
+    void buildPlayer();
+    void wirePlayerPanel();
+    void applySequencerOptions();
+    void appendSpecialEntry(const QString& text);
+    void recentlyTaught();
+    bool playerKey(int key, Qt::KeyboardModifiers modifiers);
     StartUp::SettingsOutcome readSettings(Settings& settings);
     Chooser::Inputs chooserInputs() const;
     QString startEngine();
@@ -90,7 +104,6 @@ private:
     SettingsRecoveryState m_recovery;
     SingleInstance m_instance{m_directory.path()};
     RunningLog m_runningLog{m_directory.path()};
-    MarkAsPlayed m_replay{m_session, m_runningLog, m_clock};
     ToneControl m_tone{m_directory.path(), m_prompts};
     std::unique_ptr<AudioHost> m_host;
     PathMapper m_paths{m_directory.path()};
@@ -100,6 +113,11 @@ private:
     std::unique_ptr<QueueEditor> m_queueEditor;
     std::unique_ptr<QueueTarget> m_queue;
     bool m_queuesRestored = false;
+    std::unique_ptr<ProgramSequencerQueue> m_sequencerQueue;
+    std::unique_ptr<TempoVolume> m_tempoVolume;
+    std::unique_ptr<PauseBox> m_pauseBox;
+    std::unique_ptr<PlayerControls> m_controls;
+    std::unique_ptr<Sequencer> m_sequencer;
     std::unique_ptr<Selector> m_selector;
     HistogramModel m_histograms{m_session.dances()};
     EngineSlot m_engine;
@@ -112,6 +130,7 @@ private:
     std::unique_ptr<ToneControlWindow> m_toneWindow;
     SelectorPanel* m_panel = nullptr;
     QueuePanel* m_queuePanel = nullptr;
+    PlayerPanel* m_playerPanel = nullptr;
     bool m_ended = false;
     int m_exitCode = 0;
     int m_busyDepth = 0;

@@ -78,8 +78,14 @@ MainWindow::MainWindow(const DanceTable& table, Notices& notices, FileCommands c
     auto* split = new QSplitter(Qt::Horizontal, central);
     split->setChildrenCollapsible(false);
     split->addWidget(buildDancePanel());
+    // The right column: the player panel (once set) above the Program and Holder.
+    m_rightColumn = new QWidget(split);
+    m_rightLayout = new QVBoxLayout(m_rightColumn);
+    m_rightLayout->setContentsMargins(0, 0, 0, 0);
+    m_rightLayout->setSpacing(4);
     m_queueArea = buildQueuePanel();
-    split->addWidget(m_queueArea);
+    m_rightLayout->addWidget(m_queueArea, 1);
+    split->addWidget(m_rightColumn);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
     layout->addWidget(split, 1);
@@ -114,6 +120,8 @@ QWidget* MainWindow::buildHeader()
     header->setPalette(palette);
 
     auto* title = new QLabel(QStringLiteral("Nothing playing"), header);
+    m_headerTitle = title;
+    m_header = header;
     title->setObjectName(QStringLiteral("nowPlayingTitle"));
     title->setFont(scaledFont(font(), 1.7, true));
     m_databaseCaption = new QLabel(header);
@@ -300,10 +308,10 @@ void MainWindow::setSelectorPanel(QWidget* panel)
 
 void MainWindow::setQueuePanel(QWidget* panel)
 {
-    const int at = m_split->indexOf(m_queueArea);
+    const int at = m_rightLayout->indexOf(m_queueArea);
     m_queueArea->hide();
     m_queueArea->deleteLater();
-    m_split->insertWidget(at, panel);
+    m_rightLayout->insertWidget(at, panel, 1);
     m_queueArea = panel;
 }
 
@@ -321,7 +329,11 @@ void MainWindow::setQueueKeys(std::function<void()> deleteMarked, std::function<
 
 void MainWindow::setPlayerPanel(QWidget* panel)
 {
-    // Right under the top panel, above the lists.
+    // The player panel shows what plays: the top panel keeps only the
+    // database and the programmer, on one slim line.
+    m_headerTitle->hide();
+    if (m_header->layout())
+        m_header->layout()->setContentsMargins(14, 3, 14, 3);
     m_centralLayout->insertWidget(1, panel);
 }
 
@@ -331,8 +343,23 @@ void MainWindow::setDuplicateWarningChecked(bool on)
     m_duplicateWarning->setChecked(on);
 }
 
+void MainWindow::setPlayerKeys(std::function<bool(int, Qt::KeyboardModifiers)> handler)
+{
+    m_playerKeys = std::move(handler);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && m_playerKeys) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Each key press reaches the filter once per object on its way; only
+        // the first receiver (the focus widget) counts.
+        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (widget && widget->window() == this && widget == first && m_playerKeys(key->key(), key->modifiers()))
+            return true;
+        return false;
+    }
     if (event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);

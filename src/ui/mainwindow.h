@@ -78,6 +78,9 @@ public:
     // Delete removes the marked rows of the lists, Esc unmarks them, wherever
     // the focus is in this window. While no row is marked, Delete stays with
     // a text box that has the focus.
+    // The player's keys (F1 .. F8 and the arrows): offered every key pressed
+    // in this window first; true takes it.
+    void setPlayerKeys(std::function<bool(int key, Qt::KeyboardModifiers modifiers)> handler);
     void setQueueKeys(std::function<void()> deleteMarked, std::function<void()> unmarkAll,
                       std::function<bool()> anyMarked);
     void setChangeDatabaseEnabled(bool enabled);
@@ -118,7 +121,12 @@ private:
     QSplitter* m_split = nullptr;
     QWidget* m_queueArea = nullptr;
     QVBoxLayout* m_centralLayout = nullptr;
+    QWidget* m_rightColumn = nullptr;
+    QVBoxLayout* m_rightLayout = nullptr;
+    QWidget* m_header = nullptr;
+    QLabel* m_headerTitle = nullptr;
     std::function<bool()> m_anyMarked;
+    std::function<bool(int, Qt::KeyboardModifiers)> m_playerKeys;
     HelpWindow* m_help = nullptr;
     bool m_closing = false;
 };

@@ -100,17 +100,29 @@ PlayerPanel::PlayerPanel(Sequencer& sequencer, TempoVolume& tempoVolume, PauseBo
     setObjectName(QStringLiteral("playerPanel"));
     setAccessibleName(QStringLiteral("Player"));
 
-    auto* controls = new QVBoxLayout;
-    controls->setSpacing(4);
-    controls->addWidget(buildNowPlaying());
-    controls->addWidget(buildButtons());
-    controls->addWidget(buildProgress());
-    controls->addWidget(buildTempoVolume());
-    controls->addWidget(buildEntryButtons());
-    controls->addStretch(1);
+    // Two columns side by side keep the panel low, so the Selector's rows
+    // and the Program below it keep their height: what plays and the
+    // player's buttons on the left, the sliders and the entry buttons on the
+    // right.
+    auto* playing = new QVBoxLayout;
+    playing->setSpacing(4);
+    playing->addWidget(buildNowPlaying());
+    playing->addWidget(buildButtons());
+    playing->addWidget(buildProgress());
+    playing->addStretch(1);
+    auto* adjusting = new QVBoxLayout;
+    adjusting->setSpacing(4);
+    adjusting->addWidget(buildTempoVolume());
+    adjusting->addWidget(buildEntryButtons());
+    adjusting->addStretch(1);
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(10);
+    controls->addLayout(playing, 3);
+    controls->addLayout(adjusting, 2);
 
     m_playedEarlier = new PlayedEarlierView(playedEarlier, this);
     m_playedEarlier->setFixedWidth(fontMetrics().averageCharWidth() * 23);
+    m_playedEarlier->setMaximumHeight(fontMetrics().height() * 11);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
