@@ -7,6 +7,8 @@
 #include "database/databasecontext.h"
 #include "database/databasefiles.h"
 #include "database/programcheck.h"
+#include "display/displayclock.h"
+#include "display/monitorpositionfile.h"
 #include "playback/programlog.h"
 #include "playback/specialentries.h"
 #include "queue/danceendsat.h"
@@ -15,6 +17,7 @@
 #include "selector/selectorlists.h"
 #include "settings/settingsfile.h"
 #include "settings/startup.h"
+#include "ui/display/dancehalldisplay.h"
 #include "ui/mainwindow.h"
 #include "ui/playback/playerpanel.h"
 #include "ui/playback/tonecontrolwindow.h"
@@ -162,6 +165,14 @@ void PlayerApp::buildWindows()
     commands.superClear = [this] {
         m_selector->superClear();
     };
+    commands.toggleDisplay = [this] {
+        m_display->toggle();
+        refreshDisplay();
+    };
+    commands.resetDisplay = [this] {
+        m_display->reset();
+        refreshDisplay();
+    };
     commands.duplicateWarning = [this](bool on) {
         m_settings.setDuplicateWarning(m_session.database(), on);
         applySequencerOptions();
@@ -216,6 +227,7 @@ void PlayerApp::buildWindows()
     connect(m_panel, &SelectorPanel::dragFinished, this, &PlayerApp::afterDrop);
     connect(m_panel, &SelectorPanel::rowHovered, m_queuePanel, [this] { m_queuePanel->resetHover(); });
     wirePlayerPanel();
+    buildDisplay();
     m_window->setQueueKeys([this] { m_queueEditor->deleteMarked(); }, [this] { m_queueEditor->unmarkAll(); },
                            [this] { return m_program->anyMarked() || m_holder->anyMarked(); });
     // A notice that went away by itself leaves the keyboard ready for a search.
@@ -388,6 +400,107 @@ void PlayerApp::wirePlayerPanel()
     connect(m_playerPanel, &PlayerPanel::recentlyTaughtRequested, this, &PlayerApp::recentlyTaught);
     m_window->setPlayerKeys([this](int key, Qt::KeyboardModifiers modifiers) { return playerKey(key, modifiers); });
     m_playerPanel->showState(m_sequencer->state());
+}
+
+void PlayerApp::buildDisplay()
+{
+    // A top-level window of its own: it goes to the hall's screen.
+    m_display = std::make_unique<DanceHallDisplay>(m_settings, m_directory.path());
+    m_display->setMainWindow(m_window.get(), m_panel->searchBox());
+    m_display->setInputsProvider([this] { return displayInputs(); });
+    connect(m_display.get(), &DanceHallDisplay::functionKey, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_F11 && modifiers == Qt::NoModifier) {
+            m_display->toggle();
+            refreshDisplay();
+            return;
+        }
+        playerKey(key, modifiers);
+    });
+    connect(m_display.get(), &DanceHallDisplay::switchedOn, m_window.get(), &MainWindow::setDisplayChecked);
+    connect(m_display.get(), &DanceHallDisplay::settingsChanged, this,
+            [this] { SettingsFile(m_directory, m_prompts).updateAtRunTime(m_settings, m_settingsFileExisted); });
+    connect(m_display.get(), &DanceHallDisplay::placementResetNotice, this, [this](const QString& text) {
+        m_notices.noticeOn(text, false);
+        m_notices.startNoticeTimer();
+    });
+    // What the hall sees follows the Program and the player.
+    connect(m_program.get(), &ProgramQueue::changed, this, &PlayerApp::refreshDisplay);
+    connect(m_sequencer.get(), &Sequencer::displayRefreshRequested, this, &PlayerApp::refreshDisplay);
+    connect(m_sequencer.get(), &Sequencer::stateChanged, this, [this] {
+        if (!m_display->isOn())
+            return;
+        m_display->setClockText(DisplayClock::clockText(m_clock.now().time(), false));
+        m_display->setProgress(m_sequencer->state().progressMarker, 3900);
+    });
+    m_queueFiles->setDisplayPositionWriter([this] {
+        if (m_display->isOn())
+            MonitorPositionFile::write(m_directory.path(), QPoint(m_settings.displayLeft, m_settings.displayTop));
+    });
+}
+
+DisplayInputs PlayerApp::displayInputs() const
+{
+    const SequencerState& state = m_sequencer->state();
+    const DatabaseId db = m_session.database();
+    DisplayInputs in;
+    in.nowPlayingLine = state.nowPlaying;
+    in.heading = state.nowPlayingCaption.isEmpty() ? QStringLiteral("Now Playing:") : state.nowPlayingCaption;
+    in.originCaption = m_settings.showCountry(db) ? QStringLiteral("From:") : QStringLiteral("By:");
+    in.originText = state.fromLine;
+    in.showMessage = state.showMessage.isEmpty() ? QString() : state.showMessage + SpecialEntries::ShowMark;
+    const QStringList texts = m_program->texts();
+    for (int i = 0; i < static_cast<int>(in.program.size()) && i < texts.size(); ++i) {
+        const ProgramEntry& entry = i < ProgramQueue::RowCount ? m_program->row(i) : m_program->entryFor(texts[i]);
+        in.program[static_cast<size_t>(i)] = {entry.text, entry.colour < 0 ? DisplayColour::White : entry.colour};
+    }
+    const QStringList& played = m_session.playedEarlier().entries();
+    const int first = std::max(0, static_cast<int>(played.size()) - static_cast<int>(in.playedEarlier.size()));
+    for (int i = first, row = 0; i < played.size(); ++i, ++row) {
+        const int colour = m_program->danceColour(played[i]);
+        in.playedEarlier[static_cast<size_t>(row)] = {played[i], colour < 0 ? DisplayColour::White : colour};
+    }
+    const RowLook::Colours colours = RowLook::Colours::fromSettings(m_settings, db);
+    for (int i = 0; i < 8; ++i) {
+        in.typeCaptions[static_cast<size_t>(i)] = m_settings.typeCaption(db, i);
+        in.typeColours[static_cast<size_t>(i)] = colours.typeColours[static_cast<size_t>(i)];
+    }
+    in.programmer = m_session.programmer();
+    in.dances = &m_session.dances();
+    in.pictureExists = DisplayInputs::picturesIn(QDir(m_directory.path()).filePath(QStringLiteral("pictures")));
+    return in;
+}
+
+void PlayerApp::refreshDisplay()
+{
+    if (m_display && m_display->isOn())
+        m_display->RefreshDisplay();
+}
+
+void PlayerApp::placeDisplayFromFile()
+{
+    if (const std::optional<QPoint> at = MonitorPositionFile::read(m_directory.path()))
+        m_display->moveToTwips(*at);
+}
+
+void PlayerApp::showDisplayIfOn()
+{
+    if (!m_settings.displayOnSecondMonitor())
+        return;
+    m_display->ApplyDisplayBackColor(m_settings.panelBackground);
+    m_display->switchOn();
+    m_display->RefreshDisplay();
+}
+
+void PlayerApp::bringDisplayToFront()
+{
+    if (m_display->isOn())
+        m_display->raise();
+}
+
+void PlayerApp::closeDisplay()
+{
+    // Hidden, not switched off: a display shown at exit comes back at the next start.
+    m_display->hide();
 }
 
 void PlayerApp::restoreQueues()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/engineslot.h"
+#include "display/displayinputs.h"
 #include "platform/clock.h"
 #include "platform/notices.h"
 #include "platform/pathmapper.h"
@@ -37,6 +38,7 @@
 
 class AudioHost;
 class ChooserWindow;
+class DanceHallDisplay;
 class MainWindow;
 class PlayerPanel;
 class QueuePanel;
@@ -76,6 +78,10 @@ public:
     void applyPause(const QString& seconds) override;
     void refreshPlayerPanel() override;
     void writeProgramLog() override;
+    void placeDisplayFromFile() override;
+    void showDisplayIfOn() override;
+    void bringDisplayToFront() override;
+    void closeDisplay() override;
 
 private:
     void buildWindows();
@@ -85,6 +91,9 @@ private:
     void afterDrop();
     void buildPlayer();
     void wirePlayerPanel();
+    void buildDisplay();
+    DisplayInputs displayInputs() const;
+    void refreshDisplay();
     void applySequencerOptions();
     void appendSpecialEntry(const QString& text);
     void recentlyTaught();
@@ -128,6 +137,7 @@ private:
     std::unique_ptr<ChooserWindow> m_chooserWindow;
     std::unique_ptr<StartingUpWindow> m_startingUp;
     std::unique_ptr<ToneControlWindow> m_toneWindow;
+    std::unique_ptr<DanceHallDisplay> m_display;
     SelectorPanel* m_panel = nullptr;
     QueuePanel* m_queuePanel = nullptr;
     PlayerPanel* m_playerPanel = nullptr;

@@ -275,6 +275,17 @@ void MainWindow::buildMenus()
     // edit would otherwise take Ctrl+C as "copy" before the menu sees it.
     qApp->installEventFilter(this);
     options->addSeparator();
+    m_display = option(QStringLiteral("Dance Program on 2nd Monitor"), m_commands.toggleDisplay, "toggleDisplay",
+                       QKeyCombination(Qt::Key_F11));
+    m_display->setCheckable(true);
+    m_resetDisplay = options->addAction(QStringLiteral("Reset 2nd Monitor Position+Params"));
+    m_resetDisplay->setObjectName(QStringLiteral("resetDisplay"));
+    m_resetDisplay->setEnabled(static_cast<bool>(m_commands.resetDisplay));
+    connect(m_resetDisplay, &QAction::triggered, this, [this] {
+        if (m_commands.resetDisplay)
+            m_commands.resetDisplay();
+    });
+    options->addSeparator();
     m_toneControl = option(QStringLiteral("Tone Control"), m_commands.toneControl, "toneControl", Qt::CTRL | Qt::Key_T);
 
     m_help = new HelpWindow(this);
@@ -335,6 +346,12 @@ void MainWindow::setPlayerPanel(QWidget* panel)
     if (m_header->layout())
         m_header->layout()->setContentsMargins(14, 3, 14, 3);
     m_centralLayout->insertWidget(1, panel);
+}
+
+void MainWindow::setDisplayChecked(bool on)
+{
+    const QSignalBlocker quiet(m_display);
+    m_display->setChecked(on);
 }
 
 void MainWindow::setDuplicateWarningChecked(bool on)

@@ -34,6 +34,9 @@ public:
         // "Clear Major Selections" (Ctrl+C) and "Super Clear" (Ctrl+S, Ctrl+Shift+C).
         std::function<void()> clearSelections;
         std::function<void()> superClear;
+        // "Dance Program on 2nd Monitor" (F11) and "Reset 2nd Monitor Position+Params".
+        std::function<void()> toggleDisplay;
+        std::function<void()> resetDisplay;
         // "Duplicate Warning" (Ctrl+W) was toggled; the argument is the new state.
         std::function<void(bool)> duplicateWarning;
         // "Exit" and the close box; each returns false to stay open.
@@ -63,6 +66,9 @@ public:
     QAction* clearSelectionsAction() const { return m_clearSelections; }
     QAction* superClearAction() const { return m_superClear; }
     QAction* duplicateWarningAction() const { return m_duplicateWarning; }
+    QAction* displayAction() const { return m_display; }
+    // The check mark of "Dance Program on 2nd Monitor", set without running the command.
+    void setDisplayChecked(bool on);
     // The check mark of "Duplicate Warning", set without running the command.
     void setDuplicateWarningChecked(bool on);
     QLabel* programmerLabel() const { return m_programmerLabel; }
@@ -116,6 +122,8 @@ private:
     QAction* m_clearSelections = nullptr;
     QAction* m_superClear = nullptr;
     QAction* m_duplicateWarning = nullptr;
+    QAction* m_display = nullptr;
+    QAction* m_resetDisplay = nullptr;
     QLabel* m_programmerLabel = nullptr;
     QGroupBox* m_selectorBox = nullptr;
     QSplitter* m_split = nullptr;
