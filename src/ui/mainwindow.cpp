@@ -344,7 +344,16 @@ void MainWindow::setPlayerPanel(QWidget* panel)
     // database and the programmer, on one slim line.
     m_headerTitle->hide();
     if (m_header->layout())
-        m_header->layout()->setContentsMargins(14, 3, 14, 3);
+        m_header->layout()->setContentsMargins(10, 1, 4, 1);
+    m_programmerLabel->setFont(scaledFont(font(), 1.0, true));
+    m_databaseCaption->setFont(scaledFont(font(), 0.95));
+    if (auto* help = m_header->findChild<QPushButton*>(QStringLiteral("helpButton"))) {
+        help->setFont(scaledFont(font(), 1.0, true));
+        const int side = fontMetrics().height() + 4;
+        help->setFixedSize(side, side);
+    }
+    m_centralLayout->setContentsMargins(8, 4, 8, 4);
+    m_centralLayout->setSpacing(4);
     m_centralLayout->insertWidget(1, panel);
 }
 

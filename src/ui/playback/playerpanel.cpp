@@ -114,6 +114,7 @@ PlayerPanel::PlayerPanel(Sequencer& sequencer, TempoVolume& tempoVolume, PauseBo
     adjusting->setSpacing(4);
     adjusting->addWidget(buildTempoVolume());
     adjusting->addWidget(buildEntryButtons());
+    adjusting->addWidget(m_dates);
     adjusting->addStretch(1);
     auto* controls = new QHBoxLayout;
     controls->setSpacing(10);
@@ -296,12 +297,17 @@ QWidget* PlayerPanel::buildProgress()
 
     m_lastPlayed = valueLabel(QStringLiteral("Last Played"), box);
     m_lastTaught = valueLabel(QStringLiteral("Last Taught"), box);
-    auto* dates = new QHBoxLayout;
+    // The dates sit in the right-hand column (see the constructor).
+    m_dates = new QWidget(this);
+    m_lastPlayed->setParent(m_dates);
+    m_lastTaught->setParent(m_dates);
+    auto* dates = new QHBoxLayout(m_dates);
+    dates->setContentsMargins(0, 0, 0, 0);
     dates->setSpacing(4);
-    dates->addWidget(new QLabel(QStringLiteral("Last Played:"), box));
+    dates->addWidget(new QLabel(QStringLiteral("Last Played:"), m_dates));
     dates->addWidget(m_lastPlayed);
     dates->addSpacing(16);
-    dates->addWidget(new QLabel(QStringLiteral("Last Taught:"), box));
+    dates->addWidget(new QLabel(QStringLiteral("Last Taught:"), m_dates));
     dates->addWidget(m_lastTaught);
     dates->addStretch(1);
 
@@ -314,7 +320,6 @@ QWidget* PlayerPanel::buildProgress()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addLayout(bar);
-    layout->addLayout(dates);
 
     connect(m_progress, &PlayerProgressBar::seekRequested, &m_sequencer, &Sequencer::seek);
     return box;

@@ -91,6 +91,7 @@ private:
     QLabel* m_finishAmPm = nullptr;
     QLabel* m_lastPlayed = nullptr;
     QLabel* m_lastTaught = nullptr;
+    QWidget* m_dates = nullptr;
     QSlider* m_tempo = nullptr;
     QLabel* m_tempoLabel = nullptr;
     QSlider* m_volume = nullptr;
