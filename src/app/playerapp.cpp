@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -166,6 +167,8 @@ void PlayerApp::buildWindows()
         m_selector->superClear();
     };
     commands.toggleDisplay = [this] {
+        if (!m_display->isOn())
+            applyDisplayBackground();
         m_display->toggle();
         refreshDisplay();
     };
@@ -398,6 +401,21 @@ void PlayerApp::wirePlayerPanel()
         m_notices.startNoticeTimer();
     });
     connect(m_playerPanel, &PlayerPanel::recentlyTaughtRequested, this, &PlayerApp::recentlyTaught);
+    m_window->addPlayerMenu([this](QKeyCombination key) { playerKey(key.key(), key.keyboardModifiers()); });
+    // A dance dropped on "Teaser" or "Teaching stop" goes to the top of the Program.
+    for (auto [name, target] : {std::pair<const char*, DropTarget>{"Teaser", DropTarget::TeaserButton},
+                                std::pair<const char*, DropTarget>{"Teaching stop", DropTarget::TeachingStopButton}}) {
+        const QList<QPushButton*> buttons = m_playerPanel->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            if (button->text() != QLatin1String(name))
+                continue;
+            QueueDropFilter* filter =
+                QueueDropFilter::install(button, target, [this](const Drag& drag, DropTarget where) {
+                    m_queuePanel->performDrop(drag, where, 0);
+                });
+            connect(filter, &QueueDropFilter::dropped, this, &PlayerApp::afterDrop);
+        }
+    }
     m_window->setPlayerKeys([this](int key, Qt::KeyboardModifiers modifiers) { return playerKey(key, modifiers); });
     m_playerPanel->showState(m_sequencer->state());
 }
@@ -406,10 +424,14 @@ void PlayerApp::buildDisplay()
 {
     // A top-level window of its own: it goes to the hall's screen.
     m_display = std::make_unique<DanceHallDisplay>(m_settings, m_directory.path());
+    // Shown on F11 or at start, it must not take the keyboard from the programmer.
+    m_display->setAttribute(Qt::WA_ShowWithoutActivating);
     m_display->setMainWindow(m_window.get(), m_panel->searchBox());
     m_display->setInputsProvider([this] { return displayInputs(); });
     connect(m_display.get(), &DanceHallDisplay::functionKey, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_F11 && modifiers == Qt::NoModifier) {
+            if (!m_display->isOn())
+                applyDisplayBackground();
             m_display->toggle();
             refreshDisplay();
             return;
@@ -434,7 +456,7 @@ void PlayerApp::buildDisplay()
     });
     m_queueFiles->setDisplayPositionWriter([this] {
         if (m_display->isOn())
-            MonitorPositionFile::write(m_directory.path(), QPoint(m_settings.displayLeft, m_settings.displayTop));
+            MonitorPositionFile::write(m_directory.path(), m_display->positionTwips());
     });
 }
 
@@ -470,24 +492,52 @@ DisplayInputs PlayerApp::displayInputs() const
     return in;
 }
 
+void PlayerApp::applyDisplayBackground()
+{
+    // The rows' background of the settings; the system's button colour (a
+    // negative value) stands for the hall's black.
+    const int background = m_settings.panelBackground;
+    m_display->ApplyDisplayBackColor(background < 0 ? DisplayColour::Black : background);
+}
+
 void PlayerApp::refreshDisplay()
 {
     if (m_display && m_display->isOn())
         m_display->RefreshDisplay();
 }
 
+void PlayerApp::readDisplayFileOnce()
+{
+    // Where the display stood when the last run ended without an exit. Read
+    // before the display is first switched on in this run: every refresh of a
+    // shown display rewrites the file with its place at that moment.
+    if (m_displayFileRead)
+        return;
+    m_displayFileRead = true;
+    m_displayFromFile = MonitorPositionFile::read(m_directory.path());
+}
+
 void PlayerApp::placeDisplayFromFile()
 {
-    if (const std::optional<QPoint> at = MonitorPositionFile::read(m_directory.path()))
-        m_display->moveToTwips(*at);
+    readDisplayFileOnce();
+    // Only a shown display moves: a hidden one keeps the place and size of
+    // the settings (moving records the whole window's geometry).
+    if (m_displayFromFile && m_display->isOn())
+        m_display->moveToTwips(*m_displayFromFile);
 }
 
 void PlayerApp::showDisplayIfOn()
 {
+    if (m_session.resuming())
+        readDisplayFileOnce();
     if (!m_settings.displayOnSecondMonitor())
         return;
-    m_display->ApplyDisplayBackColor(m_settings.panelBackground);
+    applyDisplayBackground();
+    // Switching on places the display by the settings; a resumed evening puts
+    // it back where it was.
     m_display->switchOn();
+    if (m_session.resuming() && m_displayFromFile)
+        m_display->moveToTwips(*m_displayFromFile);
     m_display->RefreshDisplay();
 }
 
@@ -499,8 +549,9 @@ void PlayerApp::bringDisplayToFront()
 
 void PlayerApp::closeDisplay()
 {
-    // Hidden, not switched off: a display shown at exit comes back at the next start.
-    m_display->hide();
+    // Hidden, not switched off: a display shown at exit comes back at the next
+    // start, where the programmer last put it.
+    m_display->closeForExit();
 }
 
 void PlayerApp::restoreQueues()

@@ -33,8 +33,10 @@
 #include "ui/qtprompts.h"
 
 #include <QObject>
+#include <QPoint>
 
 #include <memory>
+#include <optional>
 
 class AudioHost;
 class ChooserWindow;
@@ -94,6 +96,8 @@ private:
     void buildDisplay();
     DisplayInputs displayInputs() const;
     void refreshDisplay();
+    void applyDisplayBackground();
+    void readDisplayFileOnce();
     void applySequencerOptions();
     void appendSpecialEntry(const QString& text);
     void recentlyTaught();
@@ -138,6 +142,8 @@ private:
     std::unique_ptr<StartingUpWindow> m_startingUp;
     std::unique_ptr<ToneControlWindow> m_toneWindow;
     std::unique_ptr<DanceHallDisplay> m_display;
+    std::optional<QPoint> m_displayFromFile;
+    bool m_displayFileRead = false;
     SelectorPanel* m_panel = nullptr;
     QueuePanel* m_queuePanel = nullptr;
     PlayerPanel* m_playerPanel = nullptr;

@@ -290,6 +290,7 @@ void MainWindow::buildMenus()
 
     m_help = new HelpWindow(this);
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_helpMenuAction = helpMenu->menuAction();
     helpMenu->setObjectName(QStringLiteral("helpMenu"));
     m_quickHelp = helpMenu->addAction(QStringLiteral("Quick Help"));
     m_quickHelp->setObjectName(QStringLiteral("quickHelp"));
@@ -367,6 +368,34 @@ void MainWindow::setDuplicateWarningChecked(bool on)
 {
     const QSignalBlocker quiet(m_duplicateWarning);
     m_duplicateWarning->setChecked(on);
+}
+
+void MainWindow::addPlayerMenu(std::function<void(QKeyCombination key)> run)
+{
+    auto* menu = new QMenu(QStringLiteral("&Player Control"), this);
+    menu->setObjectName(QStringLiteral("playerMenu"));
+    menuBar()->insertMenu(m_helpMenuAction, menu);
+    auto item = [this, run](QMenu* into, const QString& caption, QKeyCombination key) {
+        QAction* action = into->addAction(caption);
+        action->setShortcut(QKeySequence(key));
+        // The keys themselves reach the player through the key filter, in
+        // this window and on the hall display; the menu shows and runs them.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, [run, key] { run(key); });
+    };
+    item(menu, QStringLiteral("Play"), QKeyCombination(Qt::Key_F1));
+    item(menu, QStringLiteral("Play after delay"), QKeyCombination(Qt::ShiftModifier, Qt::Key_F1));
+    item(menu, QStringLiteral("Stop"), QKeyCombination(Qt::Key_F2));
+    item(menu, QStringLiteral("Previous Dance"), QKeyCombination(Qt::Key_F3));
+    item(menu, QStringLiteral("Next Dance"), QKeyCombination(Qt::Key_F4));
+    item(menu, QStringLiteral("Pause"), QKeyCombination(Qt::Key_F8));
+    QMenu* tempo = menu->addMenu(QStringLiteral("Tempo"));
+    item(tempo, QStringLiteral("Reset Tempo"), QKeyCombination(Qt::Key_F5));
+    item(tempo, QStringLiteral("Slow Down"), QKeyCombination(Qt::Key_F6));
+    item(tempo, QStringLiteral("Speed Up"), QKeyCombination(Qt::Key_F7));
+    QMenu* volume = menu->addMenu(QStringLiteral("Volume"));
+    item(volume, QStringLiteral("Lower Volume"), QKeyCombination(Qt::ShiftModifier, Qt::Key_F6));
+    item(volume, QStringLiteral("Raise Volume"), QKeyCombination(Qt::ShiftModifier, Qt::Key_F7));
 }
 
 void MainWindow::setPlayerKeys(std::function<bool(int, Qt::KeyboardModifiers)> handler)

@@ -84,6 +84,9 @@ public:
     // Delete removes the marked rows of the lists, Esc unmarks them, wherever
     // the focus is in this window. While no row is marked, Delete stays with
     // a text box that has the focus.
+    // The "Player Control" menu with its Tempo and Volume submenus; each
+    // item runs `run` with its key (the same path the keys take).
+    void addPlayerMenu(std::function<void(QKeyCombination key)> run);
     // The player's keys (F1 .. F8 and the arrows): offered every key pressed
     // in this window first; true takes it.
     void setPlayerKeys(std::function<bool(int key, Qt::KeyboardModifiers modifiers)> handler);
@@ -123,6 +126,7 @@ private:
     QAction* m_superClear = nullptr;
     QAction* m_duplicateWarning = nullptr;
     QAction* m_display = nullptr;
+    QAction* m_helpMenuAction = nullptr;
     QAction* m_resetDisplay = nullptr;
     QLabel* m_programmerLabel = nullptr;
     QGroupBox* m_selectorBox = nullptr;

@@ -311,8 +311,10 @@ TEST_F(TwoScreensTest, HallDisplayGoesToTheHallScreenFollowsTheEveningAndComesBa
             EXPECT_EQ(display->screen()->name(), QStringLiteral("hall"));
             EXPECT_TRUE(LaptopScreen.contains(main->geometry().topLeft())) << text(main->geometry());
             EXPECT_TRUE(display->isOn());
-            placed = display->geometry();
             normalBand = display->content().band;
+            // The user drags it lower on the hall screen.
+            display->move(display->pos() + QPoint(40, 60));
+            placed = display->geometry();
         });
         script.act(QStringLiteral("two dances to the Program"), [&] {
             queued = {rowText(rows, 0), rowText(rows, 1)};
@@ -324,7 +326,7 @@ TEST_F(TwoScreensTest, HallDisplayGoesToTheHallScreenFollowsTheEveningAndComesBa
         script.act(QStringLiteral("the display's position is in mon2.txt"), [&] {
             const std::optional<QPoint> at = MonitorPositionFile::read(m_dir.path());
             ASSERT_TRUE(at.has_value()) << "no mon2.txt beside the queue files";
-            EXPECT_EQ(*at, twips(placed.topLeft()));
+            EXPECT_EQ(*at, twips(hallDisplay()->pos())); // the frame's corner, as move() takes it
             EXPECT_TRUE(hallDisplay()->grab().save(QStringLiteral("/tmp/twoscreens_normal.png")));
         });
         // Whichever window has the keyboard, F1 plays and typing goes to the search box.
@@ -367,8 +369,12 @@ TEST_F(TwoScreensTest, HallDisplayGoesToTheHallScreenFollowsTheEveningAndComesBa
             EXPECT_EQ(display->geometry(), placed);
             // The dance that played last waits, stopped, in the band.
             EXPECT_EQ(QStringList{display->content().bandName} << upNext(display).mid(0, 2), atCrash);
-            main->exitAction()->trigger();
+            // And drags it once more before the evening ends.
+            display->move(display->pos() + QPoint(30, 20));
+            placed = display->geometry();
         });
+        script.settle(100);
+        script.act(QStringLiteral("exit"), [&] { main->exitAction()->trigger(); });
         EXPECT_EQ(script.run(player), 0);
     }
     // A normal exit leaves no recovery files; the settings remember the display.

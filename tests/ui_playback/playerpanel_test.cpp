@@ -312,13 +312,13 @@ TEST_F(PlayerPanelTest, ADanceDroppedOnTheNowPlayingLinePlaysAtOnce)
     EXPECT_EQ(queue.entries, QStringList{QStringLiteral("Hora Medura")}) << "the Program keeps its entries";
 }
 
-TEST_F(PlayerPanelTest, FitsTheRightHalfOfA1366By768Window)
+TEST_F(PlayerPanelTest, FitsAcrossA1366By768WindowAndStaysLow)
 {
-    // Beside the Selector on the right half, with the Program and the Holder
-    // still taking most of the height below.
+    // Across the top of the main window, leaving the Selector's rows and the
+    // Program below it most of the height.
     const QSize least = panel.minimumSizeHint();
-    EXPECT_LE(least.width(), 640);
-    EXPECT_LE(least.height(), 320);
+    EXPECT_LE(least.width(), 1300);
+    EXPECT_LE(least.height(), 220);
 }
 
 // Not a check: QUORVA_PANEL_SHOT=/tmp/panel.png writes a picture of the panel

@@ -212,6 +212,21 @@ void DanceHallDisplay::switchOn()
     Q_EMIT settingsChanged();
 }
 
+QPoint DanceHallDisplay::positionTwips() const
+{
+    const double dpi =
+        QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96.0;
+    return QPoint(pixelsToTwips(x(), dpi), pixelsToTwips(y(), dpi));
+}
+
+void DanceHallDisplay::closeForExit()
+{
+    if (m_on)
+        storeGeometry();
+    hide();
+    m_keepFocus.stop();
+}
+
 void DanceHallDisplay::switchOff()
 {
     if (!m_on) {

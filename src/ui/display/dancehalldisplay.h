@@ -55,6 +55,12 @@ public:
     bool isOn() const { return m_on; }
     // "Reset 2nd Monitor Position+Params".
     void reset(bool fromPlacementCheck = false);
+    // The window's place now, in twips (what mon2.txt records).
+    QPoint positionTwips() const;
+    // At exit: the display's place and size go into the settings, and it is
+    // hidden without being switched off (a display shown at exit comes back
+    // at the next start).
+    void closeForExit();
 
     // Rebuilds every text from the inputs (the display's RefreshDisplay).
     void RefreshDisplay();

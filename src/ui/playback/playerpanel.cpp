@@ -59,6 +59,8 @@ QLabel* valueLabel(const QString& name, QWidget* parent)
     auto* label = new QLabel(parent);
     label->setAccessibleName(name);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // The name is fixed; screen readers read the value as the description.
+    label->setProperty("playerValue", true);
     return label;
 }
 
@@ -585,4 +587,15 @@ void PlayerPanel::showState(const SequencerState& s)
     m_finishAmPm->setText(s.finishAmPm);
     m_lastPlayed->setText(s.lastPlayedText);
     m_lastTaught->setText(s.lastTaughtText);
+    if (m_valueLabels.isEmpty()) {
+        const QList<QLabel*> labels = findChildren<QLabel*>();
+        for (QLabel* label : labels) {
+            if (label->property("playerValue").toBool())
+                m_valueLabels << label;
+        }
+    }
+    for (QLabel* label : std::as_const(m_valueLabels)) {
+        if (label->accessibleDescription() != label->text())
+            label->setAccessibleDescription(label->text());
+    }
 }

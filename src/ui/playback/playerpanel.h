@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class PauseBox;
@@ -92,6 +93,7 @@ private:
     QLabel* m_lastPlayed = nullptr;
     QLabel* m_lastTaught = nullptr;
     QWidget* m_dates = nullptr;
+    QList<QLabel*> m_valueLabels;
     QSlider* m_tempo = nullptr;
     QLabel* m_tempoLabel = nullptr;
     QSlider* m_volume = nullptr;

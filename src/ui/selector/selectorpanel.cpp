@@ -104,7 +104,7 @@ QWidget* SelectorPanel::buildRowsColumn()
     m_rows = new SelectorRowsView(m_rowsModel, column);
     m_rows->setObjectName(QStringLiteral("selectorRows"));
     m_rows->setAccessibleName(QStringLiteral("Dances"));
-    m_rows->setFont(rowFont);
+    m_rows->setRowFont(rowFont);
     m_scrollBar = new QScrollBar(Qt::Vertical, column);
     m_scrollBar->setObjectName(QStringLiteral("selectorScrollBar"));
     m_scrollBar->setAccessibleName(QStringLiteral("Selector scroll bar"));

@@ -27,12 +27,41 @@ SelectorRowsView::SelectorRowsView(SelectorRowsModel* model, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void SelectorRowsView::setRowFont(const QFont& font)
+{
+    m_rowFont = font;
+    m_rowFontSet = true;
+    setFont(font);
+    updateGeometry();
+    fitRows();
+}
+
+void SelectorRowsView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    fitRows();
+}
+
+void SelectorRowsView::fitRows()
+{
+    if (!m_rowFontSet)
+        return;
+    const int room = height() - 2 * frameWidth();
+    QFont font = m_rowFont;
+    constexpr double SmallestPoints = 7.0;
+    while (SelectorRowDelegate::rowHeight(QFontMetrics(font)) * SelectorRowsModel::Rows > room &&
+           font.pointSizeF() - 0.5 >= SmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font != this->font())
+        setFont(font);
 }
 
 int SelectorRowsView::rowHeight() const
 {
-    return SelectorRowDelegate::rowHeight(fontMetrics());
+    return SelectorRowDelegate::rowHeight(m_rowFontSet ? QFontMetrics(m_rowFont) : fontMetrics());
 }
 
 QSize SelectorRowsView::sizeHint() const
@@ -43,8 +72,12 @@ QSize SelectorRowsView::sizeHint() const
 
 QSize SelectorRowsView::minimumSizeHint() const
 {
+    // Every row must show, at the smallest size the rows are drawn in.
     const int frame = 2 * frameWidth();
-    return QSize(rowHeight() * 8 + frame, rowHeight() * SelectorRowsModel::Rows + frame);
+    QFont smallest = m_rowFontSet ? m_rowFont : font();
+    smallest.setPointSizeF(7.0);
+    const int smallRow = SelectorRowDelegate::rowHeight(QFontMetrics(smallest));
+    return QSize(rowHeight() * 8 + frame, smallRow * SelectorRowsModel::Rows + frame);
 }
 
 int SelectorRowsView::rowAt(const QPoint& point) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QListView>
 
 class SelectorRowsModel;
@@ -52,8 +53,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
+    // The rows' font at its full size; on a screen too low for all rows at
+    // that size the rows are drawn smaller so that every one of them shows.
+    void setRowFont(const QFont& font);
 
 private:
+    void fitRows();
     // The row under a viewport point; -1 outside the rows.
     int rowAt(const QPoint& point) const;
     bool blankRow(int row) const;
@@ -66,4 +74,6 @@ private:
     int m_rightRow = -1;
     int m_hoverRow = -2;
     int m_wheelRemainder = 0;
+    QFont m_rowFont;
+    bool m_rowFontSet = false;
 };
