@@ -53,8 +53,8 @@ void SelectorRowsView::fitRows()
     QFont font = m_rowFont;
     constexpr double SmallestPoints = 7.0;
     while (SelectorRowDelegate::rowHeight(QFontMetrics(font)) * SelectorRowsModel::Rows > room &&
-           font.pointSizeF() - 0.5 >= SmallestPoints)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+           font.pointSizeF() - 0.25 >= SmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
     if (font != this->font())
         setFont(font);
 }
