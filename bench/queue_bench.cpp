@@ -163,20 +163,6 @@ void BM_DanceEndsAtPlainLoop(benchmark::State& state)
 }
 BENCHMARK(BM_DanceEndsAtPlainLoop)->Unit(benchmark::kMillisecond);
 
-void printRatio(const RecordingReporter& reporter, const char* what, const char* name, const char* baseline)
-{
-    const double ms = reporter.realMs(name);
-    const double base = reporter.realMs(baseline);
-    if (ms < 0 || base <= 0)
-        return;
-    std::printf("%-36s %8.4f ms / plain loop %8.4f ms = %6.3fx", what, ms, base, ms / base);
-    const double cpu = reporter.cpuMs(name);
-    const double cpuBase = reporter.cpuMs(baseline);
-    if (cpu > 0 && cpuBase > 0)
-        std::printf("  [CPU %.4f / %.4f ms = %.3fx]", cpu, cpuBase, cpu / cpuBase);
-    std::printf("\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,9 +175,9 @@ int main(int argc, char** argv)
                                                       : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nOn %d dances, 229 Program and 228 Holder entries (medians, real time):\n", DanceTable::MaxDances);
-    printRatio(reporter, "drop on row 0, then the player's take", "BM_InsertTopThenTake",
-               "BM_InsertTopThenTakePlainLoop");
-    printRatio(reporter, "restore of both files", "BM_LoadQueueFiles", "BM_LoadQueueFilesPlainLoop");
-    printRatio(reporter, "end time of row 28", "BM_DanceEndsAt", "BM_DanceEndsAtPlainLoop");
+    reporter.printRatio("drop on row 0, then the player's take", "BM_InsertTopThenTake",
+                        "BM_InsertTopThenTakePlainLoop");
+    reporter.printRatio("restore of both files", "BM_LoadQueueFiles", "BM_LoadQueueFilesPlainLoop");
+    reporter.printRatio("end time of row 28", "BM_DanceEndsAt", "BM_DanceEndsAtPlainLoop");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,27 @@ public:
     // The median over repetitions (one value without --benchmark_repetitions); < 0 when not run.
     double realMs(const std::string& name) const { return median(name, &Times::real); }
     double cpuMs(const std::string& name) const { return median(name, &Times::cpu); }
+
+    // One line of the summary: `name` against `baseline` (both benchmark
+    // function names) as real time and ratio, with the CPU times beside them
+    // (on a busy machine real time includes waiting for the processor). With a
+    // target, says whether the real time met it. Nothing when either did not run.
+    void printRatio(const char* what, const char* name, const char* baseline, const char* baselineWhat = "plain loop",
+                    double targetMs = 0) const
+    {
+        const double ms = realMs(name);
+        const double base = realMs(baseline);
+        if (ms < 0 || base <= 0)
+            return;
+        std::printf("%-36s %9.4f ms / %s %9.4f ms = %7.3fx", what, ms, baselineWhat, base, ms / base);
+        if (targetMs > 0)
+            std::printf("  (target <= %g ms: %s)", targetMs, ms <= targetMs ? "met" : "NOT MET");
+        const double cpu = cpuMs(name);
+        const double cpuBase = cpuMs(baseline);
+        if (cpu > 0 && cpuBase > 0)
+            std::printf("  [CPU %.4f / %.4f ms = %.3fx]", cpu, cpuBase, cpu / cpuBase);
+        std::printf("\n");
+    }
 
 private:
     struct Times {

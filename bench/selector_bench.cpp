@@ -342,24 +342,6 @@ void BM_RefreshRowsPlainLoop(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshRowsPlainLoop)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
-void printRatio(const RecordingReporter& reporter, const char* what, const char* name, const char* baseline,
-                double targetMs)
-{
-    const double ms = reporter.realMs(name);
-    const double base = reporter.realMs(baseline);
-    if (ms < 0 || base <= 0)
-        return;
-    std::printf("%-30s %8.4f ms / plain loop %8.4f ms = %6.3fx", what, ms, base, ms / base);
-    if (targetMs > 0)
-        std::printf("  (target <= %g ms: %s)", targetMs, ms <= targetMs ? "met" : "NOT MET");
-    // On a busy machine real time includes waiting for the processor.
-    const double cpu = reporter.cpuMs(name);
-    const double cpuBase = reporter.cpuMs(baseline);
-    if (cpu > 0 && cpuBase > 0)
-        std::printf("  [CPU %.4f / %.4f ms = %.3fx]", cpu, cpuBase, cpu / cpuBase);
-    std::printf("\n");
-}
-
 // Memory one operation asks for, counted outside the timed runs.
 template <typename Operation> void printAllocations(const char* what, Operation operation)
 {
@@ -385,12 +367,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nOn %d dances (medians of the repetitions, real time):\n", DanceTable::MaxDances);
-    printRatio(reporter, "filter, several choices", "BM_Filter", "BM_FilterPlainLoop", 1.0);
-    printRatio(reporter, "filter, every dance found", "BM_FilterAll", "BM_CopyAllPlainLoop", 0);
-    printRatio(reporter, "keystroke of a name search", "BM_Keystroke", "BM_KeystrokePlainLoop", 2.0);
-    printRatio(reporter, "first keystroke (one letter)", "BM_KeystrokeOneLetter", "BM_CopyAllPlainLoop", 0);
-    printRatio(reporter, "JumpToName", "BM_JumpToName", "BM_JumpPlainLoop", 0.05);
-    printRatio(reporter, "refresh of the 23 rows", "BM_RefreshRows", "BM_RefreshRowsPlainLoop", 0);
+    reporter.printRatio("filter, several choices", "BM_Filter", "BM_FilterPlainLoop", "plain loop", 1.0);
+    reporter.printRatio("filter, every dance found", "BM_FilterAll", "BM_CopyAllPlainLoop", "plain loop", 0);
+    reporter.printRatio("keystroke of a name search", "BM_Keystroke", "BM_KeystrokePlainLoop", "plain loop", 2.0);
+    reporter.printRatio("first keystroke (one letter)", "BM_KeystrokeOneLetter", "BM_CopyAllPlainLoop", "plain loop",
+                        0);
+    reporter.printRatio("JumpToName", "BM_JumpToName", "BM_JumpPlainLoop", "plain loop", 0.05);
+    reporter.printRatio("refresh of the 23 rows", "BM_RefreshRows", "BM_RefreshRowsPlainLoop", "plain loop", 0);
 
     // After a load every record is new to the Selector: the first run of each
     // kind makes its copies and index entries.

@@ -175,21 +175,6 @@ void BM_SecondTickTableLookup(benchmark::State& state)
 }
 BENCHMARK(BM_SecondTickTableLookup)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
-void printRatio(const RecordingReporter& reporter, const char* what, const char* name, const char* baseline,
-                const char* baselineWhat)
-{
-    const double ms = reporter.realMs(name);
-    const double base = reporter.realMs(baseline);
-    if (ms < 0 || base <= 0)
-        return;
-    std::printf("%-22s %9.4f ms / %s %9.4f ms = %8.3fx", what, ms, baselineWhat, base, ms / base);
-    const double cpu = reporter.cpuMs(name);
-    const double cpuBase = reporter.cpuMs(baseline);
-    if (cpu > 0 && cpuBase > 0)
-        std::printf("  [CPU %.4f / %.4f ms = %.3fx]", cpu, cpuBase, cpu / cpuBase);
-    std::printf("\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -204,7 +189,7 @@ int main(int argc, char** argv)
 
     std::printf("\nOn %d dances with 229 queued (medians of the repetitions, real time):\n",
                 BenchData::instance().session.dances().count());
-    printRatio(reporter, "100 ms tick", "BM_ProgressTick", "BM_ProgressTickPlain", "plain labels");
-    printRatio(reporter, "1 s tick", "BM_SecondTick", "BM_SecondTickTableLookup", "table lookups");
+    reporter.printRatio("100 ms tick", "BM_ProgressTick", "BM_ProgressTickPlain", "plain labels");
+    reporter.printRatio("1 s tick", "BM_SecondTick", "BM_SecondTickTableLookup", "table lookups");
     return 0;
 }
