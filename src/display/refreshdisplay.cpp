@@ -1,6 +1,7 @@
 #include "display/refreshdisplay.h"
 
 #include "database/dancetable.h"
+#include "selector/infotext.h"
 #include "selector/rowlook.h"
 
 #include <QFileInfo>
@@ -28,16 +29,7 @@ QString countryOf(const DisplayInputs& inputs, const QString& name)
 QString complexityText(const DisplayInputs& inputs, const QString& name)
 {
     const DanceRecord* dance = findDance(inputs, name);
-    switch (dance != nullptr ? dance->Complexity : 0) {
-    case 1:
-        return QStringLiteral("Easy");
-    case 2:
-        return QStringLiteral("Medium");
-    case 3:
-        return QStringLiteral("Difficult");
-    default:
-        return QString();
-    }
+    return dance != nullptr ? InfoText::complexityText(dance->Complexity) : QString();
 }
 
 QString withoutLeadingSpaces(const QString& text)

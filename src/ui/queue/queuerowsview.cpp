@@ -123,16 +123,11 @@ void QueueRowsView::hoverAt(const QPoint& point)
 void QueueRowsView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    // One notch is 120; finer wheels and touchpads add up to whole notches.
-    m_wheelRemainder += event->angleDelta().y();
-    while (m_wheelRemainder <= -120) {
-        m_wheelRemainder += 120;
+    const int notches = m_wheel.add(event->angleDelta().y());
+    for (int i = 0; i < notches; ++i)
         Q_EMIT wheelTurned(1);
-    }
-    while (m_wheelRemainder >= 120) {
-        m_wheelRemainder -= 120;
+    for (int i = 0; i > notches; --i)
         Q_EMIT wheelTurned(-1);
-    }
 }
 
 int QueueRowsView::occupiedRows() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/queue/queuedragmime.h"
+#include "ui/wheelnotches.h"
 
 #include <QListView>
 
@@ -78,5 +79,5 @@ private:
     int m_rightRow = -1;
     int m_hoverRow = -2;
     bool m_nearEdge = false;
-    int m_wheelRemainder = 0;
+    WheelNotches m_wheel;
 };

@@ -170,16 +170,11 @@ void SelectorRowsView::mouseMoveEvent(QMouseEvent* event)
 void SelectorRowsView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    // One notch is 120; finer wheels and touchpads add up to whole notches.
-    m_wheelRemainder += event->angleDelta().y();
-    while (m_wheelRemainder <= -120) {
-        m_wheelRemainder += 120;
+    const int notches = m_wheel.add(event->angleDelta().y());
+    for (int i = 0; i < notches; ++i)
         Q_EMIT wheelTurned(1);
-    }
-    while (m_wheelRemainder >= 120) {
-        m_wheelRemainder -= 120;
+    for (int i = 0; i > notches; --i)
         Q_EMIT wheelTurned(-1);
-    }
 }
 
 bool SelectorRowsView::viewportEvent(QEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/wheelnotches.h"
+
 #include <QFont>
 #include <QListView>
 
@@ -73,7 +75,7 @@ private:
     int m_rightBoxRow = -1;
     int m_rightRow = -1;
     int m_hoverRow = -2;
-    int m_wheelRemainder = 0;
+    WheelNotches m_wheel;
     QFont m_rowFont;
     bool m_rowFontSet = false;
 };
