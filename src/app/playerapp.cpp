@@ -16,7 +16,7 @@
 #include "selector/panelhoverline.h"
 #include "selector/selectorlists.h"
 #include "settings/settingsfile.h"
-#include "settings/startup.h"
+#include "lifecycle/startup.h"
 #include "ui/display/dancehalldisplay.h"
 #include "ui/mainwindow.h"
 #include "ui/playback/playerpanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/resumestep.h"
+#include "playback/resumestep.h"
 
 class Clock;
 class RunningLog;

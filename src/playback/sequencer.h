@@ -2,7 +2,7 @@
 
 #include "playback/sequencerlookup.h"
 #include "playback/sequencerstate.h"
-#include "settings/resumestep.h"
+#include "playback/resumestep.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "database/dancetable.h"
 #include "database/databasecontext.h"
-#include "playback/playedearlier.h"
+#include "session/playedearlier.h"
 
 #include <QObject>
 #include <QString>

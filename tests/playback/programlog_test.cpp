@@ -1,4 +1,4 @@
-#include "playback/playedearlier.h"
+#include "session/playedearlier.h"
 #include "playback/programlog.h"
 #include "session/session.h"
 #include "support/qtprinters.h"

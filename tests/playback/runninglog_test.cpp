@@ -1,4 +1,4 @@
-#include "playback/playedearlier.h"
+#include "session/playedearlier.h"
 #include "playback/runninglog.h"
 #include "support/qtprinters.h"
 #include "support/tempprogramdir.h"

@@ -3,7 +3,7 @@
 #include "playback/sequencer.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
-#include "queue/programsequencerqueue.h"
+#include "playback/programsequencerqueue.h"
 #include "queue/queueeditor.h"
 #include "queue/queuefiles.h"
 #include "sequencerfixture.h"

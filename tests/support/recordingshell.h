@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/chooser.h"
-#include "settings/shell.h"
+#include "lifecycle/chooser.h"
+#include "lifecycle/shell.h"
 
 #include <QStringList>
 

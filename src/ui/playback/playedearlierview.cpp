@@ -1,6 +1,6 @@
 #include "ui/playback/playedearlierview.h"
 
-#include "playback/playedearlier.h"
+#include "session/playedearlier.h"
 #include "ui/accessiblename.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "ui/settings/chooserwindow.h"
 
-#include "settings/chooser.h"
+#include "lifecycle/chooser.h"
 #include "ui/accessiblename.h"
 
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
-#include "settings/chooser.h"
+#include "lifecycle/chooser.h"
 
 #include "database/dancetable.h"
 #include "platform/prompts.h"
 #include "playback/runninglog.h"
 #include "session/session.h"
-#include "settings/shell.h"
+#include "lifecycle/shell.h"
 #include "settings/windowtitles.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "queue/programsequencerqueue.h"
+#include "playback/programsequencerqueue.h"
 #include "queue/queueeditor.h"
 #include "queue/queuefiles.h"
 #include "queuefixture.h"

@@ -1,11 +1,11 @@
-#include "settings/databaseopening.h"
+#include "lifecycle/databaseopening.h"
 
 #include "database/databasecontext.h"
 #include "database/databaseloader.h"
 #include "database/databasewriter.h"
 #include "session/session.h"
 #include "settings/settings.h"
-#include "settings/shell.h"
+#include "lifecycle/shell.h"
 
 DatabaseOpening::DatabaseOpening(Services services)
     : m_services(std::move(services))

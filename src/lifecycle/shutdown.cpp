@@ -1,9 +1,9 @@
-#include "settings/shutdown.h"
+#include "lifecycle/shutdown.h"
 
 #include "audio/audioengine.h"
 #include "platform/prompts.h"
 #include "session/session.h"
-#include "settings/shell.h"
+#include "lifecycle/shell.h"
 #include "settings/windowtitles.h"
 
 #include <QDir>

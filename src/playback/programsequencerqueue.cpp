@@ -1,4 +1,4 @@
-#include "queue/programsequencerqueue.h"
+#include "playback/programsequencerqueue.h"
 
 #include "queue/programqueue.h"
 #include "queue/queueeditor.h"

@@ -1,4 +1,4 @@
-#include "playback/playedearlier.h"
+#include "session/playedearlier.h"
 
 PlayedEarlier::PlayedEarlier(QObject* parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #include "playback/runninglog.h"
 #include "session/session.h"
-#include "settings/chooser.h"
+#include "lifecycle/chooser.h"
 #include "settings/windowtitles.h"
 #include "support/qtprinters.h"
 #include "support/recordingshell.h"

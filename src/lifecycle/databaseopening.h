@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/chooser.h"
+#include "lifecycle/chooser.h"
 
 #include <functional>
 #include <optional>

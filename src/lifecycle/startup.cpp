@@ -1,4 +1,4 @@
-#include "settings/startup.h"
+#include "lifecycle/startup.h"
 
 #include "audio/audioengine.h"
 #include "database/dancetable.h"
@@ -7,10 +7,10 @@
 #include "platform/singleinstance.h"
 #include "playback/runninglog.h"
 #include "session/session.h"
-#include "settings/chooser.h"
-#include "settings/resumestep.h"
+#include "lifecycle/chooser.h"
+#include "playback/resumestep.h"
 #include "settings/settings.h"
-#include "settings/shell.h"
+#include "lifecycle/shell.h"
 #include "settings/windowtitles.h"
 
 StartUp::StartUp(Services services)
