@@ -7,75 +7,88 @@
 // The engine as the rest of the player holds it: a fixed reference from the
 // first moment, while the real engine (which opens the sound device) is only
 // put in once start-up has checked that this copy may run. Until then, and if
-// it never comes, every member does nothing and reports nothing loaded.
+// it never comes, every member does nothing and reports nothing loaded; a
+// load is answered at once as failed.
 class EngineSlot final : public AudioEngine {
 public:
     void put(std::unique_ptr<AudioEngine> engine) { m_engine = std::move(engine); }
     AudioEngine* engine() const { return m_engine.get(); }
 
-    void dance_name(const QString& text) override
+    void load(const QString& text, LoadDone done = {}) override
     {
-        if (m_engine)
-            m_engine->dance_name(text);
+        if (m_engine) {
+            m_engine->load(text, std::move(done));
+        } else if (done) {
+            LoadResult result;
+            result.text = text;
+            result.error = Error::Device;
+            done(result);
+        }
     }
-    double dance_duration() const override { return m_engine ? m_engine->dance_duration() : -1; }
+    bool loading() const override { return m_engine && m_engine->loading(); }
+    QString fileName() const override { return m_engine ? m_engine->fileName() : QString(); }
+    double duration() const override { return m_engine ? m_engine->duration() : -1; }
     bool durationSettled() const override { return m_engine ? m_engine->durationSettled() : true; }
-    double dance_position() const override { return m_engine ? m_engine->dance_position() : 0; }
-    QString get_file_name() const override { return m_engine ? m_engine->get_file_name() : QString(); }
-    int is_playing() const override { return m_engine ? m_engine->is_playing() : Stopped; }
-    void dance_positionfine(double fraction) override
+    double position() const override { return m_engine ? m_engine->position() : 0; }
+    Activity activity() const override { return m_engine ? m_engine->activity() : Activity::Stopped; }
+    void seekToFraction(double fraction) override
     {
         if (m_engine)
-            m_engine->dance_positionfine(fraction);
+            m_engine->seekToFraction(fraction);
     }
-    void disk_drive(const QString& drive) override
+    void setCdDrive(const QString& drive) override
     {
         if (m_engine)
-            m_engine->disk_drive(drive);
+            m_engine->setCdDrive(drive);
     }
-    void dance_tempo(double factor) override
+    void setTempo(double factor) override
     {
         if (m_engine)
-            m_engine->dance_tempo(factor);
+            m_engine->setTempo(factor);
     }
-    void dance_speed(double speed) override
+    void setSpeed(double speed) override
     {
         if (m_engine)
-            m_engine->dance_speed(speed);
+            m_engine->setSpeed(speed);
     }
-    double get_dance_speed() const override { return m_engine ? m_engine->get_dance_speed() : 1.0; }
-    void dance_volume(int value) override
+    double speed() const override { return m_engine ? m_engine->speed() : 1.0; }
+    void setVolume(int value) override
     {
         if (m_engine)
-            m_engine->dance_volume(value);
+            m_engine->setVolume(value);
+    }
+    void applyTone(ToneBand band) override
+    {
+        if (m_engine)
+            m_engine->applyTone(band);
     }
     void play() override
     {
         if (m_engine)
             m_engine->play();
     }
-    void stopdance(int inCountdown) override
+    void stop() override
     {
         if (m_engine)
-            m_engine->stopdance(inCountdown);
+            m_engine->stop();
     }
-    void pause(int paused) override
+    void stopAndReloadAtMarker() override
     {
         if (m_engine)
-            m_engine->pause(paused);
+            m_engine->stopAndReloadAtMarker();
     }
-    void done() override
+    void pauseAndRewindToMarker() override
     {
         if (m_engine)
-            m_engine->done();
+            m_engine->pauseAndRewindToMarker();
     }
-    void UpdateFX(int band) override
+    void shutDown() override
     {
         if (m_engine)
-            m_engine->UpdateFX(band);
+            m_engine->shutDown();
     }
-    int errorCode() const override { return m_engine ? m_engine->errorCode() : ErrorHandle; }
-    int reinitOutput() override { return m_engine ? m_engine->reinitOutput() : ErrorDevice; }
+    Error lastError() const override { return m_engine ? m_engine->lastError() : Error::Handle; }
+    Error reopenOutput() override { return m_engine ? m_engine->reopenOutput() : Error::Device; }
 
 private:
     std::unique_ptr<AudioEngine> m_engine;

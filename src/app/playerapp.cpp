@@ -107,7 +107,8 @@ PlayerApp::PlayerApp(ProgramDirectory directory, QObject* parent)
     buildPlayer();
     m_selector = std::make_unique<Selector>(m_session.dances(), m_clock, *m_queue);
     // Each slider is heard at once: the engine re-reads its band.
-    connect(&m_tone, &ToneControl::valueChanged, this, [this](int band) { m_engine.UpdateFX(band); });
+    connect(&m_tone, &ToneControl::valueChanged, this,
+            [this](int band) { m_engine.applyTone(static_cast<AudioEngine::ToneBand>(band)); });
     m_opening = std::make_unique<DatabaseOpening>(DatabaseOpening::Services{
         m_directory.path(), m_session, m_settings, *this, m_prompts, m_notices, m_clock, [this] {
             SettingsFile(m_directory, m_prompts).saveFromSetup(m_settings);
@@ -197,9 +198,9 @@ void PlayerApp::buildWindows()
         EndTimeInputs in;
         in.now = m_clock.now();
         in.use24HourFormat = false; // the player's clocks read in twelve hours with AM/PM
-        const double length = m_engine.dance_duration();
+        const double length = m_engine.duration();
         in.loadedLength = length > 0 ? length : 0;
-        in.loadedPosition = length > 0 ? std::max(0.0, m_engine.dance_position()) : 0;
+        in.loadedPosition = length > 0 ? std::max(0.0, m_engine.position()) : 0;
         in.pauseSeconds = m_settings.pauseText(m_session.database()).toDouble();
         in.teaserPlaySeconds = m_settings.teaserPlaySeconds;
         in.teaserHoldSeconds = m_settings.teaserHoldOffSeconds;
@@ -367,8 +368,8 @@ bool PlayerApp::playerKey(int key, Qt::KeyboardModifiers modifiers)
         const QWidget* focus = QApplication::focusWidget();
         if (focus && (focus->inherits("QLineEdit") || focus->inherits("QAbstractSpinBox")))
             return false;
-        const int activity = m_engine.is_playing();
-        if (activity != AudioEngine::Playing && activity != AudioEngine::Paused)
+        const AudioEngine::Activity activity = m_engine.activity();
+        if (activity != AudioEngine::Activity::Playing && activity != AudioEngine::Activity::Paused)
             return false;
         if (key == Qt::Key_Left)
             m_sequencer->jumpBack15();
@@ -728,7 +729,7 @@ void PlayerApp::finishStartUp()
     m_selector->setStartupChoices(static_cast<std::uint8_t>(remembered < 0 ? 0 : remembered & 0xff),
                                   m_settings.searchSubstrings);
     for (int band = 0; band < ToneControl::BandCount; ++band)
-        m_engine.UpdateFX(band);
+        m_engine.applyTone(static_cast<AudioEngine::ToneBand>(band));
     applySequencerOptions();
     m_sequencer->startUp();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "audio/lengthmeasurer.h"
+
 #include <QtGlobal>
+
+#include <memory>
 
 // A source of interleaved stereo float frames at 44100 Hz, read by the engine's
 // decode thread (one thread at a time; not the device callback). Implementations
@@ -18,4 +22,9 @@ public:
     virtual int read(float* out, int maxFrames) = 0;
     // Moves so that the next read starts at `frame` (0 .. lengthFrames()).
     virtual bool seekFrame(qint64 frame) = 0;
+    // False when lengthFrames() is only an estimate (a header's bitrate guess).
+    virtual bool lengthIsExact() const { return true; }
+    // A measurer of the exact length, for a source whose length is an
+    // estimate; null when there is nothing to measure.
+    virtual std::unique_ptr<LengthMeasurer> lengthMeasurer() const { return nullptr; }
 };

@@ -421,8 +421,8 @@ LengthMeasurer::Step FfmpegSource::measureStep()
 
 namespace {
 
-// Opens the input again on the thread that measures, so the UI thread that
-// loaded it neither reads nor decodes the whole stream.
+// Opens the input again on the thread that measures, so the loader thread
+// that opened it neither reads nor decodes the whole stream.
 class FfmpegLengthMeasurer final : public LengthMeasurer {
 public:
     FfmpegLengthMeasurer(const QString& path, const QByteArray& bytes, FfmpegSource::Probe probe)

@@ -38,7 +38,7 @@ public:
 
     // True when the length came from the stream itself (header, index or
     // last timestamp) rather than a bitrate estimate.
-    bool lengthIsExact() const { return m_lengthExact; }
+    bool lengthIsExact() const override { return m_lengthExact; }
     // Makes the length exact on this thread by reading the whole stream's
     // packets (no decoding) or, for WMA, whose packets do not add up, by
     // decoding it; then returns to the start. With `decodeIfNeeded` false it
@@ -48,7 +48,7 @@ public:
     // A measurer of the exact length that opens the input again on the thread
     // that runs it, for the engine's decode thread; null when the length is
     // exact already.
-    std::unique_ptr<LengthMeasurer> lengthMeasurer() const;
+    std::unique_ptr<LengthMeasurer> lengthMeasurer() const override;
     // One slice (a few seconds of audio) of the measurement measureLength()
     // makes, from where the source stands: for a source opened only to be
     // measured, at its start.

@@ -6,9 +6,10 @@
 // (MP3 without an exact frame count, WMA, whose header is tens of
 // milliseconds off), one bounded slice of work at a time.
 //
-// Threads: created on the UI thread at load, which does no work for it; every
-// step() runs on the engine's decode thread while it would otherwise idle (it
-// may open the file again, read it and decode it there). One thread at a time.
+// Threads: created on the engine's loader thread at load, which does no work
+// for it; every step() runs on the engine's decode thread while it would
+// otherwise idle (it may open the file again, read it and decode it there).
+// One thread at a time.
 class LengthMeasurer {
 public:
     enum class Step {

@@ -61,7 +61,7 @@ PlaybackChannel::~PlaybackChannel()
 // Runs the stretcher at both ends of its tempo range with the callback's feed
 // and slice sizes, so that every buffer it keeps has reached its largest size
 // before the callback uses it. Its buffers stop growing after four slices;
-// twice that keeps a margin and costs the UI thread about 2 ms per load.
+// twice that keeps a margin and costs the loader thread about 2 ms per load.
 void PlaybackChannel::prewarmStretcher()
 {
     std::vector<float> scratch(static_cast<size_t>(SliceFrames) * FrameRing::Channels);

@@ -20,10 +20,12 @@ class SoundTouch;
 // into a FrameRing; the device callback takes frames from the ring through
 // the time-stretcher (tempo with pitch kept), the tone stage and the volume.
 //
-// Threads: the constructor, destructor and every setter run on the UI thread;
-// render() runs on the device callback and never allocates, locks, logs or
-// waits. Setters reach the callback through atomics and take effect at the
-// next callback. Positions are source frames (frames of the recording).
+// Threads: the constructor and destructor run on the engine's loader thread
+// (the constructor prepares the stretcher and starts the decode thread, the
+// destructor joins it); every setter runs on the UI thread; render() runs on
+// the device callback and never allocates, locks, logs or waits. Setters reach
+// the callback through atomics and take effect at the next callback. Positions are source frames (frames of the
+// recording).
 //
 // The length: exact from the start, or an estimate that the decode thread
 // makes exact in its idle time (with the measurer given) and publishes
@@ -104,7 +106,7 @@ private:
     std::atomic<double> m_tempoRatio{1.0};
     std::atomic<float> m_volume{1.0f};
 
-    // UI thread and decode thread.
+    // Setters' thread and decode thread.
     std::mutex m_mutex;
     std::condition_variable m_wake;
     qint64 m_seekTarget = 0;

@@ -1,43 +1,31 @@
 #include "audio/playerengine.h"
 
 #include "audio/audiounits.h"
-#include "audio/ffmpegsource.h"
 #include "audio/playbackchannel.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
-PlayerEngine::PlayerEngine(AudioHost& host, std::unique_ptr<AudioOutput> output, CdTrackOpener openCdTrack)
+PlayerEngine::PlayerEngine(AudioHost& host, std::unique_ptr<AudioOutput> output, CdTrackOpener openCdTrack,
+                           FileOpener openFile)
     : m_host(host)
     , m_output(std::move(output))
-    , m_openCdTrack(std::move(openCdTrack))
+    , m_answerContext(std::make_unique<QObject>())
 {
+    m_loader = std::make_unique<EngineLoader>(std::move(openFile), std::move(openCdTrack), [this] {
+        // Loader thread: the answer is taken on the UI thread.
+        QMetaObject::invokeMethod(
+            m_answerContext.get(), [this] { deliverAnswers(); }, Qt::QueuedConnection);
+    });
     if (!m_output->open(this))
-        m_error = ErrorDevice;
+        m_error = Error::Device;
 }
 
 PlayerEngine::~PlayerEngine()
 {
-    done();
-}
-
-int PlayerEngine::numericValue(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-        ++i;
-    qint64 value = 0;
-    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
-        value = value * 10 + (text[i].unicode() - '0');
-        if (value > 1'000'000)
-            return 0; // no drive has that many tracks
-    }
-    return static_cast<int>(value);
+    shutDown();
 }
 
 void PlayerEngine::render(float* out, int frames) noexcept
@@ -51,78 +39,107 @@ void PlayerEngine::render(float* out, int frames) noexcept
     m_callbackCount.fetch_add(1, std::memory_order_release);
 }
 
+// Unpublishes the loaded dance at once (silence from the next callback) and
+// leaves the waiting and the freeing to the loader thread.
 void PlayerEngine::releaseChannel()
 {
     if (!m_channel)
         return;
-    if (!m_measuringPath.isEmpty() && m_channel->lengthSettled()) {
-        constexpr qsizetype MaxRemembered = 256; // an evening's dances and then some
-        if (m_measuredLengths.size() >= MaxRemembered)
-            m_measuredLengths.clear();
-        m_measuredLengths.insert(m_measuringPath, MeasuredLength{m_measuringStamp, m_channel->lengthFrames()});
-    }
-    m_measuringPath.clear();
     m_live.store(nullptr, std::memory_order_seq_cst);
-    // A callback that took the old dance before the store finishes within one buffer.
+    // A callback that took the dance before the store finishes within one buffer.
     const quint64 seen = m_callbackCount.load(std::memory_order_seq_cst);
-    if (seen % 2 != 0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (m_callbackCount.load(std::memory_order_acquire) == seen) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                // A callback that never returns: keeping the dance alive is safer than freeing it under it.
-                (void)m_channel.release();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+    m_loader->retire(std::move(m_channel), m_measuring, &m_callbackCount, seen);
+    m_measuring = {};
+}
+
+void PlayerEngine::load(const QString& text, LoadDone done)
+{
+    if (m_shutDown)
+        return;
+    request(text, std::move(done));
+}
+
+void PlayerEngine::request(const QString& text, LoadDone done)
+{
+    if (m_pending) {
+        LoadResult replaced;
+        replaced.text = m_path;
+        replaced.superseded = true;
+        m_replaced.emplace_back(std::move(m_pending->done), replaced);
+        QMetaObject::invokeMethod(
+            m_answerContext.get(), [this] { deliverAnswers(); }, Qt::QueuedConnection);
     }
-    m_channel.reset();
+    m_path = text;
+    releaseChannel();
+    m_pending = Pending{};
+    m_pending->ticket = ++m_lastTicket;
+    m_pending->done = std::move(done);
+    m_error = Error::None;
+    m_loader->open(m_pending->ticket, text);
 }
 
-PlayerEngine::FileStamp PlayerEngine::stampOf(const QString& path)
+void PlayerEngine::answer(const LoadDone& done, const LoadResult& result)
 {
-    const QFileInfo info(path);
-    return FileStamp{info.size(), info.lastModified()};
+    if (done)
+        done(result);
 }
 
-PlayerEngine::Opened PlayerEngine::openSource(const QString& text)
+void PlayerEngine::deliverAnswers()
 {
-    Opened opened;
-    for (const FfmpegSource::Probe probe : {FfmpegSource::Probe::Any, FfmpegSource::Probe::Module}) {
-        auto source = FfmpegSource::openFile(text, probe);
-        if (!source)
+    if (m_shutDown)
+        return;
+    for (auto& [done, result] : std::exchange(m_replaced, {}))
+        answer(done, result);
+    for (EngineLoader::Answer& a : m_loader->takeAnswers()) {
+        if (a.skipped || !m_pending || a.ticket != m_pending->ticket) {
+            // Replaced after it was built: it never went live.
+            m_loader->retire(std::move(a.channel), {}, nullptr, 0);
             continue;
-        if (!source->lengthIsExact()) {
-            const FileStamp stamp = stampOf(text);
-            const auto known = m_measuredLengths.constFind(text);
-            if (known != m_measuredLengths.cend() && known->stamp == stamp) {
-                opened.lengthFrames = known->frames;
-                opened.source = std::move(source);
-                return opened;
-            }
-            // No length in the header at all: the packets' durations (read, not
-            // decoded) give one now; the decode thread makes it exact if need be.
-            if (source->lengthFrames() < 0)
-                source->measureLength(false);
-            opened.measurer = source->lengthMeasurer();
-            if (opened.measurer) {
-                m_measuringPath = text;
-                m_measuringStamp = stamp;
-            }
         }
-        opened.lengthFrames = source->lengthFrames();
-        opened.source = std::move(source);
-        return opened;
+        const Pending pending = std::move(*m_pending);
+        m_pending.reset();
+        install(a, pending);
+        LoadResult result;
+        result.text = a.text;
+        result.error = a.error;
+        result.fileFound = a.fileFound;
+        // The answer may ask for another load: what is left here is then stale.
+        answer(pending.done, result);
     }
-    // A file path reads as 0 here, so track -1: only a track number gets this far.
-    const int track = numericValue(text) - 1;
-    if (track >= 0 && m_openCdTrack) {
-        if (auto source = m_openCdTrack(m_cdDrive, track)) {
-            opened.lengthFrames = source->lengthFrames();
-            opened.source = std::move(source);
-        }
-    }
-    return opened;
+}
+
+void PlayerEngine::install(EngineLoader::Answer& answer, const Pending& pending)
+{
+    m_error = answer.error;
+    if (!answer.channel)
+        return;
+    m_channel = std::move(answer.channel);
+    m_measuring = answer.measuring;
+    m_live.store(m_channel.get(), std::memory_order_seq_cst);
+    for (int band = 0; band < ToneBandCount; ++band)
+        applyTone(static_cast<ToneBand>(band));
+    setVolume(pending.volume.value_or(m_host.volumeSlider()));
+    if (pending.tempoFactor)
+        setTempo(*pending.tempoFactor);
+    if (pending.seekFraction)
+        seekToFraction(*pending.seekFraction);
+    m_error = Error::None;
+    if (pending.play)
+        play();
+}
+
+bool PlayerEngine::waitForLoad(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // An answer may ask for the next load (a check that tries several dances): wait for those too.
+    do {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !m_loader->waitUntilIdle(static_cast<int>(left.count())))
+            return false;
+        deliverAnswers();
+    } while (m_pending || !m_replaced.empty());
+    return true;
 }
 
 bool PlayerEngine::waitForDecoder(int timeoutMs)
@@ -130,36 +147,18 @@ bool PlayerEngine::waitForDecoder(int timeoutMs)
     return !m_channel || m_channel->waitForDecoder(timeoutMs);
 }
 
-void PlayerEngine::dance_name(const QString& passedInData)
-{
-    m_path = passedInData;
-    releaseChannel();
-    Opened opened = openSource(passedInData);
-    if (!opened.source) {
-        m_error = QFileInfo(passedInData).isFile() ? ErrorFormat : ErrorFileOpen;
-        return;
-    }
-    m_channel =
-        std::make_unique<PlaybackChannel>(std::move(opened.source), opened.lengthFrames, std::move(opened.measurer));
-    m_live.store(m_channel.get(), std::memory_order_seq_cst);
-    for (int band = 0; band < 4; ++band)
-        UpdateFX(band);
-    dance_volume(m_host.volumeSlider());
-    m_error = ErrorNone;
-}
-
 bool PlayerEngine::durationSettled() const
 {
-    return !m_channel || m_channel->lengthSettled();
+    return !m_pending && (!m_channel || m_channel->lengthSettled());
 }
 
 bool PlayerEngine::needChannel()
 {
-    m_error = m_channel ? ErrorNone : ErrorHandle;
+    m_error = m_channel ? Error::None : Error::Handle;
     return m_channel != nullptr;
 }
 
-double PlayerEngine::dance_duration() const
+double PlayerEngine::duration() const
 {
     if (!m_channel)
         return -1.0;
@@ -167,29 +166,36 @@ double PlayerEngine::dance_duration() const
     return length < 0 ? -1.0 : static_cast<double>(length) / AudioSource::SampleRate;
 }
 
-double PlayerEngine::dance_position() const
+double PlayerEngine::position() const
 {
     if (!m_channel)
         return -1.0;
     return static_cast<double>(m_channel->positionFrames()) / AudioSource::SampleRate;
 }
 
-int PlayerEngine::is_playing() const
+AudioEngine::Activity PlayerEngine::activity() const
 {
+    if (m_pending)
+        return m_pending->play ? Activity::Playing : Activity::Stopped;
     if (!m_channel)
-        return Stopped;
+        return Activity::Stopped;
     switch (m_channel->state()) {
     case PlaybackChannel::State::Playing:
-        return m_channel->stalled() ? Stalled : Playing;
+        return m_channel->stalled() ? Activity::Stalled : Activity::Playing;
     case PlaybackChannel::State::Paused:
-        return Paused;
+        return Activity::Paused;
     default:
-        return Stopped;
+        return Activity::Stopped;
     }
 }
 
-void PlayerEngine::dance_positionfine(double fraction)
+void PlayerEngine::seekToFraction(double fraction)
 {
+    if (m_pending) {
+        if (std::isfinite(fraction))
+            m_pending->seekFraction = fraction;
+        return;
+    }
     if (!needChannel() || !std::isfinite(fraction))
         return;
     const qint64 length = m_channel->lengthFrames();
@@ -199,79 +205,107 @@ void PlayerEngine::dance_positionfine(double fraction)
     m_channel->seekFrame(std::llround(static_cast<double>(length) * clamped));
 }
 
-void PlayerEngine::dance_tempo(double speedFactor)
+void PlayerEngine::setTempo(double speedFactor)
 {
+    if (m_pending) {
+        if (std::isfinite(speedFactor))
+            m_pending->tempoFactor = speedFactor;
+        return;
+    }
     if (needChannel() && std::isfinite(speedFactor))
         m_channel->setTempoRatio(AudioUnits::tempoRatio(speedFactor));
 }
 
-void PlayerEngine::dance_volume(int value)
+void PlayerEngine::setVolume(int value)
 {
+    if (m_pending) {
+        m_pending->volume = value;
+        return;
+    }
     if (needChannel())
         m_channel->setVolume(AudioUnits::volumeLinear(value));
 }
 
-void PlayerEngine::UpdateFX(int band)
+void PlayerEngine::applyTone(ToneBand band)
 {
-    if (!needChannel())
+    // A dance on its way takes every band from the sliders when it arrives.
+    if (m_pending || !needChannel())
         return;
-    if (band == 3)
-        m_channel->setReverbWet(AudioUnits::reverbWet(m_host.toneSlider(3)));
-    else if (band >= 0 && band < 3)
-        m_channel->setBandGainDb(band, AudioUnits::bandGainDb(m_host.toneSlider(band)));
+    const int slider = m_host.toneSlider(static_cast<int>(band));
+    if (band == ToneBand::Reverb)
+        m_channel->setReverbWet(AudioUnits::reverbWet(slider));
+    else
+        m_channel->setBandGainDb(static_cast<int>(band), AudioUnits::bandGainDb(slider));
 }
 
 void PlayerEngine::play()
 {
+    if (m_pending) {
+        m_pending->play = true;
+        return;
+    }
     if (!needChannel())
         return;
     if (!outputOpen()) {
-        m_error = ErrorDevice;
+        m_error = Error::Device;
         return;
     }
     m_channel->play();
 }
 
-void PlayerEngine::stopdance(int inCountdown)
+void PlayerEngine::stop()
 {
+    if (m_pending)
+        m_pending->play = false;
     if (m_channel)
         m_channel->stop();
-    if (inCountdown == 0)
-        reload_dance();
 }
 
-void PlayerEngine::pause(int paused)
+void PlayerEngine::stopAndReloadAtMarker()
 {
-    if (paused == -1) {
-        if (m_channel)
-            m_channel->pause();
-        reload_dance();
-    } else {
-        play();
-    }
+    stop();
+    reloadAtMarker();
 }
 
-// Recreates the dance the sequencer started last, unstarted, at the progress
-// marker, with the tempo and volume the sliders show.
-void PlayerEngine::reload_dance()
+void PlayerEngine::pauseAndRewindToMarker()
 {
+    if (m_pending)
+        m_pending->play = false;
+    if (m_channel)
+        m_channel->pause();
+    reloadAtMarker();
+}
+
+// Loads the dance the sequencer started last again, unstarted, at the
+// progress marker, with the tempo and volume the sliders show now.
+void PlayerEngine::reloadAtMarker()
+{
+    if (m_shutDown)
+        return;
     const int marker = m_host.progressMarker();
-    dance_name(m_host.lastStartedPath());
-    dance_positionfine(marker / 3900.0);
-    dance_tempo(AudioUnits::speedFactorForSlider(m_host.tempoSlider()));
-    dance_volume(m_host.volumeSlider());
+    request(m_host.lastStartedPath(), {});
+    m_pending->seekFraction = marker / 3900.0;
+    m_pending->tempoFactor = AudioUnits::speedFactorForSlider(m_host.tempoSlider());
+    m_pending->volume = m_host.volumeSlider();
 }
 
-void PlayerEngine::done()
+void PlayerEngine::shutDown()
 {
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    m_pending.reset();
+    m_replaced.clear();
     releaseChannel();
     if (m_output)
         m_output->close();
+    m_loader->dropOpens();
+    m_loader->waitUntilIdle(5000);
 }
 
-int PlayerEngine::reinitOutput()
+AudioEngine::Error PlayerEngine::reopenOutput()
 {
     m_output->close();
-    m_error = m_output->open(this) ? ErrorNone : ErrorDevice;
+    m_error = m_output->open(this) ? Error::None : Error::Device;
     return m_error;
 }

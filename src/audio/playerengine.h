@@ -4,15 +4,17 @@
 #include "audio/audiohost.h"
 #include "audio/audiooutput.h"
 #include "audio/audiosource.h"
-#include "audio/lengthmeasurer.h"
+#include "audio/engineloader.h"
 
-#include <QDateTime>
-#include <QHash>
+#include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class PlaybackChannel;
 
@@ -21,93 +23,102 @@ class PlaybackChannel;
 // and an AudioOutput plays. CD tracks come from the opener given to the
 // constructor (none: loading a track number fails).
 //
-// All AudioEngine members run on the UI thread. The output's callback reaches
-// the loaded dance through an atomic pointer; a dance is released only after
-// the callback has let go of it.
+// Threads: the AudioEngine members run on the thread that made the engine
+// (the UI thread), whose event loop receives the answers to loads. Files are
+// opened, probed and released on the engine's loader thread (EngineLoader);
+// each dance decodes on its own thread; the output's callback reaches the
+// loaded dance through an atomic pointer, and a dance is freed only after the
+// callback has let go of it.
 //
-// Loading never decodes on the UI thread: where the header's length is only an
-// estimate (MP3, WMA), the dance's decode thread measures it and the length
-// settles shortly after the load. Measured lengths are remembered per file
-// (path, size and modification time), so reloading a dance at the marker has
-// its exact length at once.
+// Where the header's length is only an estimate (MP3, WMA), the dance's decode
+// thread measures it and the length settles shortly after the load. Measured
+// lengths are remembered per file, so reloading a dance at the marker has its
+// exact length at once.
 class PlayerEngine final : public AudioEngine, private AudioRenderer {
 public:
-    using CdTrackOpener = std::function<std::unique_ptr<AudioSource>(int driveIndex, int track)>;
+    using CdTrackOpener = EngineLoader::CdTrackOpener;
+    // Opens a music file as a source, on the loader thread; null when it
+    // cannot. Without one the engine uses EngineLoader::openMusicFile.
+    using FileOpener = EngineLoader::FileOpener;
 
     // Opens the output at once; outputOpen() tells whether that worked.
-    PlayerEngine(AudioHost& host, std::unique_ptr<AudioOutput> output, CdTrackOpener openCdTrack = {});
+    PlayerEngine(AudioHost& host, std::unique_ptr<AudioOutput> output, CdTrackOpener openCdTrack = {},
+                 FileOpener openFile = {});
     ~PlayerEngine() override;
     PlayerEngine(const PlayerEngine&) = delete;
     PlayerEngine& operator=(const PlayerEngine&) = delete;
 
     bool outputOpen() const { return m_output && m_output->isOpen(); }
     AudioOutput& output() { return *m_output; }
+    // For tests and tools that run no event loop: waits until the loader has
+    // done everything asked of it so far, then delivers the answers on this
+    // thread as the event loop would. False on timeout. Never on the player's
+    // UI thread.
+    bool waitForLoad(int timeoutMs = 5000);
     // For a virtual output rendered on this thread faster than real time: waits
     // until the loaded dance's decoder is well ahead (or at the end), so that
     // no callback starves. Never with a device output. True at once with nothing loaded.
     bool waitForDecoder(int timeoutMs = 5000);
+
+    void load(const QString& text, LoadDone done = {}) override;
+    bool loading() const override { return m_pending.has_value(); }
+    QString fileName() const override { return m_path; }
+    double duration() const override;
     // False while the loaded dance's length is still an estimate being measured.
     bool durationSettled() const override;
-
-    void dance_name(const QString& passedInData) override;
-    double dance_duration() const override;
-    double dance_position() const override;
-    QString get_file_name() const override { return m_path; }
-    int is_playing() const override;
-    void dance_positionfine(double fraction) override;
-    void disk_drive(const QString& cdDrive) override { m_cdDriveSetting = cdDrive; }
-    void dance_tempo(double speedFactor) override;
-    void dance_speed(double speed) override { m_speed = speed; }
-    double get_dance_speed() const override { return m_speed; }
-    void dance_volume(int value) override;
+    double position() const override;
+    Activity activity() const override;
+    void seekToFraction(double fraction) override;
+    void setCdDrive(const QString& cdDrive) override { m_cdDriveSetting = cdDrive; }
+    void setTempo(double speedFactor) override;
+    void setSpeed(double speed) override { m_speed = speed; }
+    double speed() const override { return m_speed; }
+    void setVolume(int value) override;
+    void applyTone(ToneBand band) override;
     void play() override;
-    void stopdance(int inCountdown) override;
-    void pause(int paused) override;
-    void done() override;
-    void UpdateFX(int band) override;
-    int errorCode() const override { return m_error; }
-    int reinitOutput() override;
-
-    // The numeric value of a text as the loader reads a CD track number: leading
-    // blanks, then digits; 0 when it does not start with a number.
-    static int numericValue(const QString& text);
+    void stop() override;
+    void stopAndReloadAtMarker() override;
+    void pauseAndRewindToMarker() override;
+    void shutDown() override;
+    Error lastError() const override { return m_error; }
+    Error reopenOutput() override;
 
 private:
+    // What was asked of a dance still on its way, applied when it arrives.
+    struct Pending {
+        quint64 ticket = 0;
+        LoadDone done;
+        bool play = false;
+        std::optional<double> seekFraction;
+        std::optional<double> tempoFactor;
+        std::optional<int> volume;
+    };
+
     void render(float* out, int frames) noexcept override;
-    void reload_dance();
+    void request(const QString& text, LoadDone done);
+    void reloadAtMarker();
     void releaseChannel();
-    struct Opened {
-        std::unique_ptr<AudioSource> source;
-        qint64 lengthFrames = -1;
-        std::unique_ptr<LengthMeasurer> measurer; // set when lengthFrames is an estimate
-    };
-    Opened openSource(const QString& text);
-    // A measured length remembered for a file as it was when measured.
-    struct FileStamp {
-        qint64 size = -1;
-        QDateTime modified;
-        bool operator==(const FileStamp&) const = default;
-    };
-    struct MeasuredLength {
-        FileStamp stamp;
-        qint64 frames = -1;
-    };
-    static FileStamp stampOf(const QString& path);
+    void deliverAnswers();
+    void install(EngineLoader::Answer& answer, const Pending& pending);
+    void answer(const LoadDone& done, const LoadResult& result);
     bool needChannel();
 
     AudioHost& m_host;
     std::unique_ptr<AudioOutput> m_output;
-    CdTrackOpener m_openCdTrack;
     std::unique_ptr<PlaybackChannel> m_channel;
+    EngineLoader::Measuring m_measuring; // of m_channel
     std::atomic<PlaybackChannel*> m_live{nullptr};
     std::atomic<quint64> m_callbackCount{0}; // odd while a callback runs
     QString m_path;
-    // The loaded dance's file when its length is being measured, to remember it.
-    QString m_measuringPath;
-    FileStamp m_measuringStamp;
-    QHash<QString, MeasuredLength> m_measuredLengths;
+    std::optional<Pending> m_pending;
+    quint64 m_lastTicket = 0;
+    std::vector<std::pair<LoadDone, LoadResult>> m_replaced; // answered at the next delivery
     QString m_cdDriveSetting;
-    int m_cdDrive = 0;
     double m_speed = 1.0;
-    int m_error = ErrorNone;
+    Error m_error = Error::None;
+    bool m_shutDown = false;
+    // Lives on the UI thread: answers are posted to it from the loader thread.
+    std::unique_ptr<QObject> m_answerContext;
+    // Last: its thread starts once the members above exist, and ends before they go.
+    std::unique_ptr<EngineLoader> m_loader;
 };

@@ -11,7 +11,7 @@
 // the tone sliders into them); all start flat and off, and they survive
 // prepare(), so a newly loaded dance keeps the current tone.
 //
-// Threads: prepare() allocates (UI thread, at load, while the output is not
+// Threads: prepare() allocates (loader thread, at load, while the output is not
 // running this stage). The setters may be called from any thread at any time;
 // a change takes effect at the next process() block. process() runs on the
 // device callback thread and, like reset(), never allocates, locks or waits.

@@ -75,8 +75,8 @@ void Shutdown::run()
     m_done = true;
     Services& s = m_services;
     step([&] {
-        s.engine.stopdance(1);
-        s.engine.done();
+        s.engine.stop();
+        s.engine.shutDown();
     });
     step([&] { s.shell.setBusy(true); });
     // Only a table that was loaded is written: after a failed start-up the

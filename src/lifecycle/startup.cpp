@@ -67,7 +67,7 @@ StartUp::Result StartUp::runOnce(bool& restart)
     }
 
     s.shell.prepareMainWindow();
-    s.engine.stopdance(1);
+    s.engine.stop();
 
     const SettingsOutcome outcome = s.readSettings(s.settings);
     if (outcome == SettingsOutcome::RestartStartUp && !m_restarted) {
@@ -102,7 +102,7 @@ StartUp::Result StartUp::runOnce(bool& restart)
         return Result::EndProcess;
 
     s.shell.finishStartUp();
-    s.engine.disk_drive(s.settings.cdDrive);
+    s.engine.setCdDrive(s.settings.cdDrive);
     s.session.pickLists().addCountry(QStringLiteral("  ALL"));
     return Result::Running;
 }

@@ -2,25 +2,27 @@
 
 #include "audio/audioengine.h"
 #include "database/databasefiles.h"
-#include "database/dbproblemlog.h"
 #include "platform/clock.h"
-#include "platform/notices.h"
-#include "platform/pathmapper.h"
 #include "platform/prompts.h"
-#include "platform/textfile.h"
 #include "platform/timers.h"
+#include "playback/dancestart.h"
+#include "playback/enddetection.h"
+#include "playback/eveningbook.h"
+#include "playback/nowplayingline.h"
+#include "playback/pausecountdown.h"
+#include "playback/playerclock.h"
+#include "playback/playprogress.h"
+#include "playback/programadvance.h"
 #include "playback/runninglog.h"
-#include "playback/sequencerclock.h"
 #include "playback/sequencercontrols.h"
 #include "playback/sequencerqueue.h"
 #include "playback/specialentries.h"
+#include "playback/teaserrun.h"
 #include "session/session.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace SpecialEntries;
 
@@ -31,49 +33,49 @@ QString timeOfDay(const QDateTime& now, bool twentyFourHour)
     return now.time().toString(twentyFourHour ? QStringLiteral("H:mm:ss") : QStringLiteral("h:mm:ss AP"));
 }
 
+// Entries Prev passes over: a dance whose file failed, and programmer changes.
+bool skippedByPrev(const QString& entry)
+{
+    return entry.contains(QLatin1String("----Bad File")) || RunningLog::isProgrammerEntry(entry);
+}
+
 } // namespace
+
+void SequencerContext::changed() const
+{
+    Q_EMIT sequencer.stateChanged();
+}
 
 Sequencer::Sequencer(Services services, QObject* parent)
     : QObject(parent)
     , m_s(services)
 {
-    m_timer1 = m_s.timers.create(QStringLiteral("Timer1"));
-    m_timer1->setInterval(100);
-    m_timer1->setOnTimeout([this] { progressTick(); });
-    m_timer2 = m_s.timers.create(QStringLiteral("Timer2"));
-    m_timer2->setInterval(1000);
-    m_timer2->setOnTimeout([this] { secondTick(); });
-    m_timer4 = m_s.timers.create(QStringLiteral("Timer4"));
-    m_timer4->setInterval(timer4Interval());
-    m_timer4->setOnTimeout([this] { advance(); });
-    m_pauseClockTimer = m_s.timers.create(QStringLiteral("pause_timer"));
-    m_pauseClockTimer->setInterval(1000);
-    m_pauseClockTimer->setOnTimeout([this] {
-        clockTick();
-        changed();
-    });
-    m_delayStartTimer = m_s.timers.create(QStringLiteral("delay_start_timer"));
-    m_delayStartTimer->setOnTimeout([this] { delayedStartEnded(); });
-    m_teaserTimer1 = m_s.timers.create(QStringLiteral("TeaserTimer1"));
-    m_teaserTimer1->setOnTimeout([this] { teaserSnippetEnded(); });
-    m_teaserTimer2 = m_s.timers.create(QStringLiteral("TeaserTimer2"));
-    m_teaserTimer2->setOnTimeout([this] { teaserHoldOffEnded(); });
-    m_timer3 = m_s.timers.create(QStringLiteral("Timer3"));
-    m_timer3->setInterval(5000);
-    m_timer3->setOnTimeout([this] {
-        m_timer3->setEnabled(false);
+    m_line = std::make_unique<NowPlayingLine>(m_context);
+    m_start = std::make_unique<DanceStart>(m_context, *m_line);
+    m_pause = std::make_unique<PauseCountdown>(
+        m_context, *m_start, [this] { m_advance->run({}); }, [this] { delayedStartOver(); });
+    m_teaser = std::make_unique<TeaserRun>(m_context, *m_start, [this] { m_progress->start(); });
+    m_progress = std::make_unique<PlayProgress>(m_context, *m_pause, *m_teaser);
+    m_clock = std::make_unique<PlayerClock>(m_context);
+    m_endDetection = std::make_unique<EndDetection>(m_context, *m_start, *m_pause, *m_line, *m_clock);
+    m_book = std::make_unique<EveningBook>(m_context);
+    m_advance = std::make_unique<ProgramAdvance>(m_context, *m_start, *m_pause, *m_teaser, *m_line, *m_book);
+    m_penguinSpeechTimer = m_s.timers.create(QStringLiteral("penguinSpeech"));
+    m_penguinSpeechTimer->setInterval(5000);
+    m_penguinSpeechTimer->setOnTimeout([this] {
+        m_penguinSpeechTimer->setEnabled(false);
         m_state.penguinSpeechShown = false;
         changed();
     });
     m_state.pauseLength = m_s.controls.pauseLength();
-    connect(&m_s.session, &Session::dancesReset, this, [this] { m_lookup.invalidate(); });
+    connect(&m_s.session, &Session::dancesReset, this, [this] { m_clock->tableChanged(); });
 }
 
 Sequencer::~Sequencer() = default;
 
 void Sequencer::startUp()
 {
-    m_timer2->setEnabled(true);
+    m_endDetection->setEnabled(true);
 }
 
 void Sequencer::changed()
@@ -86,119 +88,56 @@ int Sequencer::lookUp(const QString& name) const
     return m_s.session.dances().FindDanceByName(name);
 }
 
-int Sequencer::timer4Interval() const
-{
-    return std::max(1, static_cast<int>(std::lround(m_s.controls.pauseLength() * 1000)));
-}
-
-QString Sequencer::pauseText() const
-{
-    return QString::number(m_s.controls.pauseLength());
-}
-
 void Sequencer::applyPauseLength()
 {
-    m_state.pauseLength = m_s.controls.pauseLength();
-    m_timer4->setInterval(timer4Interval());
-    changed();
+    m_pause->applyPauseLength();
 }
 
 void Sequencer::showPenguinSpeech()
 {
     m_state.penguinSpeechShown = true;
-    m_timer3->setEnabled(false);
-    m_timer3->setEnabled(true);
+    m_penguinSpeechTimer->setEnabled(false);
+    m_penguinSpeechTimer->setEnabled(true);
     changed();
 }
 
-// --- the now-playing line and the evening's lists ---------------------------
-
-void Sequencer::setNowPlaying(const QString& entry)
+void Sequencer::progressTick()
 {
-    const QString text = nowPlayingText(entry);
-    if (text == m_state.nowPlaying)
-        return;
-    m_state.nowPlaying = text;
-    if (isShow(entry)) {
-        m_state.showMessage = entry.mid(ShowPrefix.size());
-        // A message takes almost no pause: the pause box runs a tenth of a second.
-        if (!m_pauseBoxKept) {
-            m_keptPauseBoxText = m_s.controls.pauseBoxText();
-            m_pauseBoxKept = true;
-        }
-        m_s.controls.setPauseBoxText(QStringLiteral(".1"));
-        applyPauseLength();
-    } else if (m_pauseBoxKept) {
-        m_pauseBoxKept = false;
-        m_s.controls.setPauseBoxText(m_keptPauseBoxText);
-        applyPauseLength();
-    }
-    if (text.startsWith(Stop) || text.startsWith(Teaser) || isShownMessage(text))
-        m_state.specialEntry = true;
+    m_progress->tick();
 }
 
-void Sequencer::recordEvening(const QString& text)
+void Sequencer::secondTick()
 {
-    QStringList list = m_s.session.eveningPlayed();
-    if (!list.isEmpty() && list.last() == text)
-        return; // overwriting an entry with the same text changes nothing
-    m_s.session.addEveningPlayed(text);
+    m_endDetection->tick();
 }
 
-void Sequencer::addPlayedEarlier(const QString& text)
+void Sequencer::stopTeaserAndDelayedStart()
 {
-    if (m_s.session.playedEarlier().add(text))
-        m_addedToPlayedEarlier = true;
+    m_teaser->cancel();
+    m_pause->cancelDelayedStart();
 }
 
-void Sequencer::markPlayed(int index)
-{
-    DanceTable& table = m_s.session.dances();
-    if (index < 0 || index >= table.count())
-        return;
-    DanceRecord& record = table[index];
-    const QDateTime now = m_s.clock.now();
-    // Record dates hold the wall time as the file writes it, not an instant.
-    const QDateTime stamp(now.date(), now.time(), Qt::UTC);
-    if (m_options.autoTeachOnSecondPlay && record.LastPlayed.date() == now.date())
-        record.LastTaught = stamp;
-    record.LastPlayed = stamp;
-    record.CrossedOut = true;
-    Q_EMIT danceCrossedOut(index);
-    if (m_options.duplicateWarning)
-        m_s.queue.strikeThrough(record.DisplayName);
-}
-
-void Sequencer::stopTeaserAndDelayTimers()
-{
-    m_teaserTimer1->setEnabled(false);
-    m_teaserTimer2->setEnabled(false);
-    m_delayStartTimer->setEnabled(false);
-    m_state.delayedStartPending = false;
-    m_state.teaserPhase = SequencerState::TeaserPhase::None;
-}
-
-// --- the player's operations -------------------------------------------
+// --- Play -------------------------------------------------------------------
 
 void Sequencer::play()
 {
-    SequencerQueue& queue = m_s.queue;
-    Session& session = m_s.session;
+    if (m_start->deferWhileBusy([this] { play(); }))
+        return;
     Q_EMIT displayRefreshRequested();
-    if (queue.row(0).isEmpty() && m_state.nowPlaying.isEmpty()) {
+    if (m_s.queue.row(0).isEmpty() && m_state.nowPlaying.isEmpty()) {
         changed();
         return;
     }
     m_state.specialEntry = false;
-    const bool queuedUp = m_timer4->isEnabled() || m_state.queuedUp();
-    if (m_timer4->isEnabled())
-        addPlayedEarlier(m_state.nowPlaying);
+    const bool queuedUp = m_pause->running() || m_state.queuedUp();
+    if (m_pause->running())
+        m_book->addPlayedEarlier(m_state.nowPlaying);
 
-    const PlayedEarlier& earlier = session.playedEarlier();
+    const PlayedEarlier& earlier = m_s.session.playedEarlier();
     const auto blankRow = [&earlier](int row) {
         return row >= earlier.count() || earlier.entries().at(row).trimmed().isEmpty();
     };
-    if (isStopLike(queue.row(0)) && (blankRow(0) || blankRow(1)) && !m_addedToPlayedEarlier) {
+    if (isStopLike(m_s.queue.row(0)) && (blankRow(0) || blankRow(1)) && !m_book->addedToPlayedEarlier()) {
         m_s.prompts.message(QStringLiteral("STOPs and SHOW messages can't be first entry in program queue") +
                             QStringLiteral("\r\n") + QStringLiteral("Please remove or put lower in the queue"));
         changed();
@@ -206,38 +145,43 @@ void Sequencer::play()
     }
     if (m_state.paused()) {
         const bool startsADance = m_state.nowPlaying.startsWith(QLatin1String("cd track")) ||
-                                  lookUp(m_state.nowPlaying) < session.dances().count();
+                                  lookUp(m_state.nowPlaying) < m_s.session.dances().count();
         if (startsADance) {
             // The dance starts from its beginning below: un-pausing only
             // restores the button and the clock, so it is not started twice.
             m_state.pauseCyan = false;
             m_state.pauseCaption = QStringLiteral("Pause");
-            m_timer2->setEnabled(true);
-            m_pauseClockTimer->setEnabled(false);
+            m_endDetection->setEnabled(true);
+            m_clock->setPaused(false);
         } else {
             togglePause();
         }
     }
+    m_start->whenSettled([this, queuedUp] { playFromLine(queuedUp); });
+}
 
+void Sequencer::playFromLine(bool queuedUp)
+{
+    Session& session = m_s.session;
     if (m_state.nowPlaying == Stop || m_state.nowPlaying == Announcements) {
         const bool outer = !m_inPlay;
         m_inPlay = true;
         next();
         if (outer)
             m_inPlay = false;
-        Q_EMIT displayRefreshRequested();
-        Q_EMIT histogramsRefreshRequested();
-        changed();
+        m_start->whenSettled([this] {
+            Q_EMIT displayRefreshRequested();
+            Q_EMIT histogramsRefreshRequested();
+            changed();
+        });
         return;
     }
 
     m_state.stoppedShown = false;
     m_state.showMessage.clear();
-    m_timer4->setEnabled(false);
-    m_teaserTimer1->setEnabled(false);
-    m_teaserTimer2->setEnabled(false);
+    m_pause->cancel();
+    m_teaser->cancel();
     m_state.teaserInProgressShown = false;
-    m_state.teaserPhase = SequencerState::TeaserPhase::None;
 
     const QStringList& evening = session.eveningPlayed();
     const bool nothingPlayed = std::all_of(evening.begin(), evening.end(),
@@ -253,94 +197,122 @@ void Sequencer::play()
     }
 
     m_state.fromLine = QStringLiteral("Queuing Dance");
-    bool stoppedAtEntry = false;
-    if (!m_state.nowPlaying.isEmpty()) {
-        const int index = m_state.nowPlaying.startsWith(QLatin1String("cd track")) ? -1 : lookUp(m_state.nowPlaying);
-        if (index == -1 || index < session.dances().count()) {
-            if (startDance(index) == StartResult::Exit)
-                return;
-            if (index >= 0)
-                Q_EMIT tabStopsRequested(index);
-        }
-    } else {
-        advance();
+    if (m_state.nowPlaying.isEmpty()) {
         // A stop entry leaves the player stopped.
-        stoppedAtEntry = m_stopAfter;
+        m_advance->run([this, queuedUp] { playStarted(queuedUp, m_advance->stopAfter()); });
+        return;
     }
+    const int index = m_state.nowPlaying.startsWith(QLatin1String("cd track")) ? -1 : lookUp(m_state.nowPlaying);
+    if (index != -1 && index >= session.dances().count()) {
+        // A name not in the table starts nothing here; the end detection moves on after one pause.
+        playStarted(queuedUp, false);
+        return;
+    }
+    m_start->start(index, [this, index, queuedUp](DanceStart::Outcome outcome) {
+        if (outcome == DanceStart::Outcome::Exit)
+            return;
+        if (index >= 0)
+            Q_EMIT tabStopsRequested(index);
+        playStarted(queuedUp, false);
+    });
+}
 
+void Sequencer::playStarted(bool queuedUp, bool stoppedAtEntry)
+{
     if (!stoppedAtEntry)
         m_state.started = true;
-    m_timer1->setEnabled(true);
+    m_progress->start();
     Q_EMIT displayRefreshRequested();
     Q_EMIT histogramsRefreshRequested();
     Q_EMIT searchFocusRequested();
-    m_timer4->setInterval(timer4Interval());
+    m_pause->resetInterval();
 
     // Started during the countdown: the queued dance leaves the Program and
     // counts as played like a dance the pause timer starts.
+    SequencerQueue& queue = m_s.queue;
     if (queuedUp && !m_state.nowPlaying.isEmpty() && queue.row(0) == m_state.nowPlaying) {
         queue.move_up_queue(0);
         if (!isShownMessage(m_state.nowPlaying))
-            recordEvening(m_state.nowPlaying);
-        markPlayed(lookUp(m_state.nowPlaying));
+            m_book->record(m_state.nowPlaying);
+        m_book->markPlayed(lookUp(m_state.nowPlaying));
     }
     changed();
 }
 
 void Sequencer::playAfterDelay()
 {
+    if (m_start->deferWhileBusy([this] { playAfterDelay(); }))
+        return;
     m_state.stoppedShown = false;
     m_state.showMessage.clear();
-    if (m_teaserTimer1->isEnabled() || m_teaserTimer2->isEnabled()) {
-        m_teaserTimer1->setEnabled(false);
-        m_teaserTimer2->setEnabled(false);
+    if (m_teaser->running()) {
+        m_teaser->cancel();
         m_state.teaserInProgressShown = false;
-        m_state.teaserPhase = SequencerState::TeaserPhase::None;
         play();
     }
     stop();
-    // Disabled after the stop, which enables both again.
-    m_state.playEnabled = false;
-    m_state.pauseEnabled = false;
-    m_state.lamp = SequencerState::Lamp::Green;
-    m_delayStartTimer->setEnabled(false);
-    m_delayStartTimer->setInterval(timer4Interval());
-    m_delayStartTimer->setEnabled(true);
-    m_state.delayedStartPending = true;
-    m_timer1->setEnabled(true);
-    m_state.elapsedLabel = pauseText();
-    m_state.totalLabel = pauseText();
-    changed();
+    m_start->whenSettled([this] {
+        // Disabled after the stop, which enables both again.
+        m_state.playEnabled = false;
+        m_state.pauseEnabled = false;
+        m_state.lamp = SequencerState::Lamp::Green;
+        m_pause->startDelayedStart();
+        m_progress->start();
+        m_state.elapsedLabel = m_pause->pauseText();
+        m_state.totalLabel = m_pause->pauseText();
+        changed();
+    });
 }
+
+void Sequencer::delayedStartOver()
+{
+    m_state.pauseEnabled = true;
+    m_state.playEnabled = true;
+    m_pause->cancelDelayedStart();
+    play();
+}
+
+// --- Stop and Pause -----------------------------------------------------------
 
 void Sequencer::stop()
 {
+    if (m_start->deferWhileBusy([this] { stop(); }))
+        return;
     if (m_state.paused())
         togglePause();
-    const bool teaserRunning = m_teaserTimer1->isEnabled() || m_teaserTimer2->isEnabled();
+    m_start->whenSettled([this] { stopUnpaused(); });
+}
+
+void Sequencer::stopUnpaused()
+{
+    const bool teaserRunning = m_teaser->running();
     if (m_state.paused() || !(m_state.started || teaserRunning)) {
         changed();
         return;
     }
     if (m_state.nowPlaying == Stop)
-        setNowPlaying(m_s.queue.row(1));
-    m_timer4->setEnabled(false);
-    if (m_s.engine.is_playing() != AudioEngine::Playing) {
+        m_line->set(m_s.queue.row(1));
+    m_pause->cancel();
+    if (m_s.engine.activity() != AudioEngine::Activity::Playing) {
         const QString line = m_state.nowPlaying;
         if (!isShownMessage(line))
-            recordEvening(line);
+            m_book->record(line);
         const int index = lookUp(line);
         if (index < m_s.session.dances().count())
             Q_EMIT danceCounted(index);
-        addPlayedEarlier(line);
+        m_book->addPlayedEarlier(line);
     }
-    stopTeaserAndDelayTimers();
+    stopTeaserAndDelayedStart();
     m_state.stoppedShown = false;
     m_state.teaserInProgressShown = false;
     m_state.pauseEnabled = true;
     m_state.playEnabled = true;
     m_state.started = false;
-    m_s.engine.stopdance(m_state.queuedUp() ? -1 : 0);
+    // Queued up, the dance that ended stays as it is; otherwise it stays loaded at the marker.
+    if (m_state.queuedUp())
+        m_s.engine.stop();
+    else
+        m_s.engine.stopAndReloadAtMarker();
     if (!teaserRunning)
         m_state.stoppedShown = true;
     m_state.pauseCyan = true;
@@ -350,120 +322,148 @@ void Sequencer::stop()
 
 void Sequencer::togglePause()
 {
-    if (m_teaserTimer2->isEnabled())
+    if (m_start->deferWhileBusy([this] { togglePause(); }))
+        return;
+    if (m_teaser->inHoldOff())
         return;
     AudioEngine& engine = m_s.engine;
     if (m_state.pauseCyan) {
-        m_state.pauseCyan = false;
-        const int index = lookUp(m_state.nowPlaying);
-        const DanceTable& table = m_s.session.dances();
-        if (index < table.count()) {
-            const QString loaded = QFileInfo(engine.get_file_name()).fileName();
-            if (loaded.compare(table[index].Filename, Qt::CaseInsensitive) != 0 &&
-                startDance(index) == StartResult::Exit)
-                return;
-        }
-        engine.play();
-        m_state.started = true;
-        m_state.stoppedShown = false;
-        m_state.pauseCaption = QStringLiteral("Pause");
-        m_timer2->setEnabled(true);
-        m_pauseClockTimer->setEnabled(false);
-    } else if (m_state.stoppedShown) {
+        unpause();
+        return;
+    }
+    if (m_state.stoppedShown) {
         m_state.stoppedShown = false;
         engine.play();
-        m_timer2->setEnabled(true);
-        m_pauseClockTimer->setEnabled(false);
+        m_endDetection->setEnabled(true);
+        m_clock->setPaused(false);
         m_state.started = true;
-    } else if (engine.is_playing() == AudioEngine::Playing) {
+    } else if (engine.activity() == AudioEngine::Activity::Playing) {
         m_state.pauseCyan = true;
-        engine.pause(-1);
+        engine.pauseAndRewindToMarker();
         m_state.pauseCaption = QStringLiteral("Un- Pause");
-        m_timer2->setEnabled(false);
-        m_pauseClockTimer->setEnabled(true);
+        m_endDetection->setEnabled(false);
+        m_clock->setPaused(true);
         m_state.prevFract = m_state.progressMarker;
     }
     Q_EMIT searchFocusRequested();
     changed();
 }
 
+void Sequencer::unpause()
+{
+    m_state.pauseCyan = false;
+    const int index = lookUp(m_state.nowPlaying);
+    const DanceTable& table = m_s.session.dances();
+    if (index < table.count()) {
+        // Another dance was loaded meanwhile (a snippet, a drop): the line's dance starts afresh.
+        const QString loaded = QFileInfo(m_s.engine.fileName()).fileName();
+        if (loaded.compare(table[index].Filename, Qt::CaseInsensitive) != 0) {
+            m_start->start(index, [this](DanceStart::Outcome outcome) {
+                if (outcome != DanceStart::Outcome::Exit)
+                    continuePlaying();
+            });
+            return;
+        }
+    }
+    continuePlaying();
+}
+
+void Sequencer::continuePlaying()
+{
+    m_s.engine.play();
+    m_state.started = true;
+    m_state.stoppedShown = false;
+    m_state.pauseCaption = QStringLiteral("Pause");
+    m_endDetection->setEnabled(true);
+    m_clock->setPaused(false);
+    Q_EMIT searchFocusRequested();
+    changed();
+}
+
+// --- Next and Prev --------------------------------------------------------------
+
 void Sequencer::queueUpShowEntry()
 {
     // The SHOW: entry is taken as at the end of a dance: it comes to the line
     // and the pause timer, now a tenth of a second, takes it.
-    setNowPlaying(m_s.queue.row(0));
+    m_line->set(m_s.queue.row(0));
     m_state.nowPlayingCaption = QStringLiteral("Queuing up:");
-    m_timer1->setEnabled(true);
-    m_timer4->setEnabled(true);
+    m_progress->start();
+    m_pause->start();
 }
 
 void Sequencer::next()
 {
-    SequencerQueue& queue = m_s.queue;
+    if (m_start->deferWhileBusy([this] { next(); }))
+        return;
     Q_EMIT displayRefreshRequested();
     if (m_displayNowPlaying && !m_inPlay && m_displayNowPlaying() != m_state.nowPlaying) {
         play();
-        Q_EMIT displayRefreshRequested();
+        m_start->whenSettled([this] { Q_EMIT displayRefreshRequested(); });
         return;
     }
     if (m_state.paused())
         togglePause();
+    m_start->whenSettled([this] { nextUnpaused(); });
+}
 
+void Sequencer::nextUnpaused()
+{
+    SequencerQueue& queue = m_s.queue;
     const QString top = queue.row(0);
     if (isShow(top)) {
         if (m_inPlay) {
             // Play handed over from a stop entry: taking the message ends the circle.
             queueUpShowEntry();
-        } else {
-            if (m_state.stoppedShown)
-                play();
-            // The dance ends within moments and the SHOW: entry follows.
-            m_s.engine.dance_positionfine(3898.0 / 3900.0);
+            changed();
+            return;
         }
-        changed();
+        if (m_state.stoppedShown)
+            play();
+        // The dance ends within moments and the SHOW: entry follows.
+        m_start->whenSettled([this] {
+            m_s.engine.seekToFraction(3898.0 / 3900.0);
+            changed();
+        });
         return;
     }
     if (!top.isEmpty()) {
-        stopTeaserAndDelayTimers();
+        stopTeaserAndDelayedStart();
         if (top == Stop || top == Announcements) {
             const bool danceBehind = !queue.row(1).isEmpty();
             queue.move_up_queue(0);
-            setNowPlaying(QString());
-            if (danceBehind) {
+            m_line->set(QString());
+            if (danceBehind)
                 play();
-            } else {
+            else
                 m_state.fromLine.clear();
-            }
             stop();
         } else if (top == Teaser && queue.row(1).isEmpty()) {
             // A lone TEASER has nothing to tease.
         } else {
-            setNowPlaying(QString());
+            m_line->set(QString());
             play();
         }
     }
-    changed();
+    m_start->whenSettled([this] { changed(); });
 }
-
-namespace {
-
-// Entries Prev passes over: a dance whose file failed, and programmer changes.
-bool skippedByPrev(const QString& entry)
-{
-    return entry.contains(QLatin1String("----Bad File")) || RunningLog::isProgrammerEntry(entry);
-}
-
-} // namespace
 
 void Sequencer::prev()
 {
-    Session& session = m_s.session;
-    SequencerQueue& queue = m_s.queue;
-    // Each pass takes one entry off the evening list, so the walk ends.
-    for (;;) {
-        if (m_state.paused())
-            togglePause();
-        stopTeaserAndDelayTimers();
+    if (m_start->deferWhileBusy([this] { prev(); }))
+        return;
+    prevStep();
+}
+
+// One pass of Prev; a pass that meets a failed entry takes it off the
+// evening list and runs again, so the walk ends.
+void Sequencer::prevStep()
+{
+    if (m_state.paused())
+        togglePause();
+    m_start->whenSettled([this] {
+        Session& session = m_s.session;
+        stopTeaserAndDelayedStart();
         QStringList list = session.eveningPlayed();
         qsizetype count = list.size();
         if (count == 0) {
@@ -482,78 +482,91 @@ void Sequencer::prev()
         // With one dance played it simply starts again: putting it on top of
         // the Program as well would play it twice.
         if (count >= 2) {
-            wasPlaying = m_s.engine.is_playing() != AudioEngine::Stopped;
-            m_s.engine.stopdance(0);
-            queue.insertTopRow(wasPlaying ? m_state.nowPlaying : list.last());
+            wasPlaying = m_s.engine.activity() != AudioEngine::Activity::Stopped;
+            m_s.engine.stopAndReloadAtMarker();
+            m_s.queue.insertTopRow(wasPlaying ? m_state.nowPlaying : list.last());
         }
         if (m_state.specialEntry || (count >= 2 && wasPlaying))
             count = std::max<qsizetype>(0, count - 1);
         if (count >= 1 && skippedByPrev(list.at(count - 1))) {
             count = std::max<qsizetype>(1, count - 1);
-            list = list.mid(0, count);
-            session.setEveningPlayed(list);
+            session.setEveningPlayed(list.mid(0, count));
             m_state.specialEntry = false;
-            continue;
+            prevStep();
+            return;
         }
         list = list.mid(0, count);
         session.setEveningPlayed(list);
-        setNowPlaying(count >= 1 ? list.at(count - 1) : QString());
+        m_line->set(count >= 1 ? list.at(count - 1) : QString());
         play();
-        return;
-    }
+    });
 }
+
+// --- seeking, drops and the replay ------------------------------------------------
 
 void Sequencer::seek(double fraction)
 {
-    m_s.engine.dance_positionfine(std::clamp(fraction, 0.0, 1.0));
+    if (m_start->deferWhileBusy([this, fraction] { seek(fraction); }))
+        return;
+    m_s.engine.seekToFraction(std::clamp(fraction, 0.0, 1.0));
     changed();
 }
 
 void Sequencer::jumpForward15()
 {
-    const int activity = m_s.engine.is_playing();
-    if (activity != AudioEngine::Playing && !m_state.paused())
+    if (m_start->deferWhileBusy([this] { jumpForward15(); }))
         return;
-    const double d = m_s.engine.dance_duration();
+    if (m_s.engine.activity() != AudioEngine::Activity::Playing && !m_state.paused())
+        return;
+    const double d = m_s.engine.duration();
     if (d <= 0)
         return;
     const double target = 3900.0 * (m_state.progressMarker / 3900.0 * d + 15) / d;
     if (target < 3900.0)
-        m_s.engine.dance_positionfine(target / 3900.0);
+        m_s.engine.seekToFraction(target / 3900.0);
     changed();
 }
 
 void Sequencer::jumpBack15()
 {
-    const int activity = m_s.engine.is_playing();
-    if (activity != AudioEngine::Playing && !m_state.paused())
+    if (m_start->deferWhileBusy([this] { jumpBack15(); }))
         return;
-    const double d = m_s.engine.dance_duration();
+    if (m_s.engine.activity() != AudioEngine::Activity::Playing && !m_state.paused())
+        return;
+    const double d = m_s.engine.duration();
     if (d <= 0)
         return;
     const double target = 3900.0 * (m_state.progressMarker / 3900.0 * d - 15) / d;
-    m_s.engine.dance_positionfine(target > 0 ? target / 3900.0 : 0.0);
+    m_s.engine.seekToFraction(target > 0 ? target / 3900.0 : 0.0);
     changed();
 }
 
 void Sequencer::dropOnNowPlaying(const QString& displayName)
 {
+    if (m_start->deferWhileBusy([this, displayName] { dropOnNowPlaying(displayName); }))
+        return;
     m_state.stoppedShown = false;
     m_state.showMessage.clear();
     const int index = lookUp(displayName);
     stop();
-    setNowPlaying(displayName);
-    play();
-    recordEvening(m_state.nowPlaying);
-    addPlayedEarlier(m_state.nowPlaying);
-    markPlayed(index);
-    m_timer1->setEnabled(true);
-    Q_EMIT searchFocusRequested();
-    changed();
+    m_start->whenSettled([this, displayName, index] {
+        m_line->set(displayName);
+        play();
+        m_start->whenSettled([this, index] {
+            m_book->record(m_state.nowPlaying);
+            m_book->addPlayedEarlier(m_state.nowPlaying);
+            m_book->markPlayed(index);
+            m_progress->start();
+            Q_EMIT searchFocusRequested();
+            changed();
+        });
+    });
 }
 
 void Sequencer::replayPlayed(const QString& displayName)
 {
+    if (m_start->deferWhileBusy([this, displayName] { replayPlayed(displayName); }))
+        return;
     Session& session = m_s.session;
     // A dance started twice in a row (a restart, the whole dance after its
     // teaser) is one play: replaying it twice would take it as taught.
@@ -561,21 +574,24 @@ void Sequencer::replayPlayed(const QString& displayName)
         m_s.runningLog.append(displayName);
         return;
     }
-    m_s.queue.insertTopRow(displayName);
-    if (m_s.queue.row(0) == displayName) {
-        advance();
-    } else {
-        // The Program refuses a name the open database does not hold; the
-        // evening's lists keep it all the same, as the advance would.
-        setNowPlaying(displayName);
-        if (!isShownMessage(m_state.nowPlaying))
-            recordEvening(m_state.nowPlaying);
-        addPlayedEarlier(m_state.nowPlaying);
-    }
     // Nothing plays on by itself after the replay: the last dance waits,
     // silent and stopped, for the programmer.
-    m_s.engine.stopdance(0);
-    m_state.started = false;
-    m_timer4->setEnabled(false);
-    changed();
+    const auto leaveStopped = [this] {
+        m_s.engine.stopAndReloadAtMarker();
+        m_state.started = false;
+        m_pause->cancel();
+        changed();
+    };
+    m_s.queue.insertTopRow(displayName);
+    if (m_s.queue.row(0) == displayName) {
+        m_advance->run(leaveStopped);
+        return;
+    }
+    // The Program refuses a name the open database does not hold; the
+    // evening's lists keep it all the same, as the advance would.
+    m_line->set(displayName);
+    if (!isShownMessage(m_state.nowPlaying))
+        m_book->record(m_state.nowPlaying);
+    m_book->addPlayedEarlier(m_state.nowPlaying);
+    leaveStopped();
 }

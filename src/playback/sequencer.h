@@ -1,8 +1,9 @@
 #pragma once
 
-#include "playback/sequencerlookup.h"
-#include "playback/sequencerstate.h"
 #include "playback/resumestep.h"
+#include "playback/sequencercontext.h"
+#include "playback/sequencerservices.h"
+#include "playback/sequencerstate.h"
 
 #include <QObject>
 #include <QString>
@@ -10,17 +11,16 @@
 #include <functional>
 #include <memory>
 
-class AudioEngine;
-class Clock;
-class Notices;
-class PathMapper;
-class Prompts;
-class RunningLog;
-class SequencerControls;
-class SequencerQueue;
-class Session;
+class DanceStart;
+class EndDetection;
+class EveningBook;
+class NowPlayingLine;
+class PauseCountdown;
+class PlayProgress;
+class PlayerClock;
+class ProgramAdvance;
+class TeaserRun;
 class Timer;
-class Timers;
 
 // The play sequencer: plays the Program from the top, one dance after another
 // with a counted-down pause between them, acts on the special entries (TEASER,
@@ -28,10 +28,16 @@ class Timers;
 // the bookkeeping of every start (record dates, cross-outs, Played Earlier, the
 // evening list, temp.txt, the queue files).
 //
+// The Sequencer holds the player's operations and hands the rest to its
+// parts: DanceStart (starting a dance, and waiting while it loads),
+// ProgramAdvance (taking the next Program entry), PauseCountdown (the pause
+// between dances and the delayed start), TeaserRun, EndDetection, PlayProgress
+// (the 100 ms display), PlayerClock, NowPlayingLine and EveningBook.
+//
 // Contract: UI thread only. Everything runs from the timers made through
-// `Timers` (100 ms progress, 1 s end detection and clock, the pause, the clock
-// while paused, the delayed start, the teaser snippet and hold-off, the
-// penguin's speech) and from the operations below; the engine is only polled.
+// `Timers` and from the operations below; the engine is polled, and answers
+// loads through the event loop. An operation (or a timer) arriving while a
+// dance is loading waits until the dance has started and then runs, in order.
 // A prompt shown inside an operation may let timers tick meanwhile: the
 // started, device-problem and notice-shown flags keep such re-entry from
 // starting a dance twice. No operation throws; a failure while advancing is
@@ -42,30 +48,8 @@ class Timers;
 class Sequencer final : public QObject, public ResumeStep {
     Q_OBJECT
 public:
-    // Values of the settings the sequencer reads; the lead refreshes them
-    // after the Setup screen and a change of database.
-    struct Options {
-        int teaserPlaySeconds = 10;
-        int teaserHoldOffSeconds = 10;
-        bool autoTeachOnSecondPlay = false; // "played 2x in a 24 hour period"
-        bool fromLineChoreographer = false; // the from line shows the Choreographer
-        bool duplicateWarning = false;      // strike played dances through
-        bool developerMode = false;         // adds the "DEBUG: " messages
-    };
-
-    struct Services {
-        Session& session;
-        SequencerQueue& queue;
-        SequencerControls& controls;
-        AudioEngine& engine;
-        Timers& timers;
-        const Clock& clock;
-        Prompts& prompts;
-        Notices& notices;
-        const RunningLog& runningLog;
-        const PathMapper& paths;
-        QString programDir; // db_probs.txt and skipped_dance_log.txt go here
-    };
+    using Options = SequencerOptions;
+    using Services = SequencerServices;
 
     explicit Sequencer(Services services, QObject* parent = nullptr);
     ~Sequencer() override;
@@ -144,47 +128,33 @@ Q_SIGNALS:
     void exitRequested();
 
 private:
-    enum class StartResult { Done, Ended, Exit, Failed };
-    StartResult startDance(int index);
-    bool deviceCheck();
-    void advance();
-    void advanceFailed(int index);
-    void setNowPlaying(const QString& text);
-    void recordEvening(const QString& text);
-    void addPlayedEarlier(const QString& text);
-    void markPlayed(int index);
-    void stopTeaserAndDelayTimers();
-    void teaserSnippetEnded();
-    void teaserHoldOffEnded();
-    void delayedStartEnded();
-    void clockTick();
-    void storeSettledDuration();
+    void playFromLine(bool queuedUp);
+    void playStarted(bool queuedUp, bool stoppedAtEntry);
+    void stopUnpaused();
+    void unpause();
+    void continuePlaying();
+    void nextUnpaused();
+    void prevStep();
+    void delayedStartOver();
+    void stopTeaserAndDelayedStart();
     void queueUpShowEntry();
     void changed();
     int lookUp(const QString& name) const;
-    int timer4Interval() const;
-    QString pauseText() const;
 
     Services m_s;
     Options m_options;
     SequencerState m_state;
+    SequencerContext m_context{m_s, m_options, m_state, *this};
     std::function<QString()> m_displayNowPlaying;
-    std::unique_ptr<Timer> m_timer1;          // 100 ms progress and countdown
-    std::unique_ptr<Timer> m_timer2;          // 1 s end detection and clock
-    std::unique_ptr<Timer> m_timer4;          // the pause between dances
-    std::unique_ptr<Timer> m_pauseClockTimer; // 1 s clock while paused
-    std::unique_ptr<Timer> m_delayStartTimer;
-    std::unique_ptr<Timer> m_teaserTimer1; // the snippet
-    std::unique_ptr<Timer> m_teaserTimer2; // the hold-off
-    std::unique_ptr<Timer> m_timer3;       // the penguin's speech
-    SequencerLookup m_lookup;              // for the finish estimate
-    int m_unsettledIndex = -1;             // started while its length was only estimated
-    double m_countdown = 0;
-    bool m_countingDown = false;
-    bool m_stopAfter = false;
-    bool m_stalledLastTick = false;
-    bool m_pauseBoxKept = false;
-    QString m_keptPauseBoxText;
-    bool m_addedToPlayedEarlier = false; // through the adding rule, since start-up
-    bool m_inPlay = false;               // Play runs: Next must not press it again
+    std::unique_ptr<PauseCountdown> m_pause;
+    std::unique_ptr<NowPlayingLine> m_line;
+    std::unique_ptr<DanceStart> m_start;
+    std::unique_ptr<EveningBook> m_book;
+    std::unique_ptr<TeaserRun> m_teaser;
+    std::unique_ptr<PlayProgress> m_progress;
+    std::unique_ptr<PlayerClock> m_clock;
+    std::unique_ptr<EndDetection> m_endDetection;
+    std::unique_ptr<ProgramAdvance> m_advance;
+    std::unique_ptr<Timer> m_penguinSpeechTimer;
+    bool m_inPlay = false; // Play runs: Next must not press it again
 };

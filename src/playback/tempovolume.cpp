@@ -47,7 +47,7 @@ void TempoVolume::setTempo(int value)
     value = std::clamp(value, TempoMin, TempoMax);
     const bool moved = value != m_tempo;
     m_tempo = value;
-    m_engine.dance_tempo(speedFactor(value));
+    m_engine.setTempo(speedFactor(value));
     if (moved)
         Q_EMIT tempoChanged(value);
     setTempoLabel(plainNumber(value / 5.0));
@@ -59,7 +59,7 @@ void TempoVolume::setVolume(int value)
     value = std::clamp(value, VolumeMin, VolumeMax);
     const bool moved = value != m_volume;
     m_volume = value;
-    m_engine.dance_volume(value);
+    m_engine.setVolume(value);
     const int index = m_dances.FindDanceByName(m_nowPlayingLine ? m_nowPlayingLine() : QString());
     if (index < m_dances.count())
         m_dances[index].Volume = static_cast<std::int16_t>(value);
@@ -83,7 +83,7 @@ void TempoVolume::showNormalTempo()
 void TempoVolume::resetTempo()
 {
     setTempo(0);
-    m_engine.dance_tempo(1.0);
+    m_engine.setTempo(1.0);
     Q_EMIT focusSearchBoxRequested();
 }
 
@@ -129,6 +129,6 @@ void TempoVolume::setTempoLabel(const QString& text)
 
 void TempoVolume::focusBackWhenPlaying()
 {
-    if (m_engine.dance_position() > 1.0)
+    if (m_engine.position() > 1.0)
         Q_EMIT focusSearchBoxRequested();
 }

@@ -11,25 +11,42 @@ PanelSnippet::PanelSnippet(AudioEngine& engine, const PathMapper& paths, DanceTa
 {
 }
 
-std::optional<double> PanelSnippet::press(const DanceRecord& dance)
+PanelSnippet::~PanelSnippet() = default;
+
+bool PanelSnippet::press(const DanceRecord& dance, std::function<void(double length)> measured)
 {
     // A press without its release (the window lost the mouse) ends the old snippet first.
     release();
-    if (m_engine.is_playing() != AudioEngine::Stopped)
-        return std::nullopt;
+    // A load on its way belongs to a dance the sequencer starts or reloads.
+    if (m_engine.activity() != AudioEngine::Activity::Stopped || m_engine.loading())
+        return false;
     m_path = PathMapper::resolveCaseInsensitive(m_paths.toNative(dance.Folder, dance.Filename));
-    m_engine.dance_name(m_path);
-    m_engine.dance_volume(dance.Volume);
-    m_engine.dance_tempo(dance.Speed);
-    m_engine.play();
+    m_name = dance.DisplayName;
     m_active = true;
-    const double length = m_engine.dance_duration();
+    const quint64 ticket = ++m_ticket;
+    const std::weak_ptr<int> alive = m_alive;
+    m_engine.load(m_path, [this, alive, ticket, volume = static_cast<int>(dance.Volume), speed = dance.Speed,
+                           measured = std::move(measured)](const AudioEngine::LoadResult& result) {
+        // Released (or pressed again) before the dance arrived: nothing to play.
+        if (alive.expired() || ticket != m_ticket || !m_active || result.superseded)
+            return;
+        loaded(volume, speed, measured);
+    });
+    return true;
+}
+
+void PanelSnippet::loaded(int volume, double speed, const std::function<void(double)>& measured)
+{
+    m_engine.setVolume(volume);
+    m_engine.setTempo(speed);
+    m_engine.play();
+    const double length = m_engine.duration();
     // A file that failed to load reports no length; the record keeps the one it had.
     if (!(length > 0))
-        return std::nullopt;
-    m_name = dance.DisplayName;
+        return;
     storeLength(length);
-    return length;
+    if (measured)
+        measured(length);
 }
 
 void PanelSnippet::storeLength(double length)
@@ -44,14 +61,15 @@ void PanelSnippet::release()
     if (!m_active)
         return;
     m_active = false;
-    if (m_engine.get_file_name() != m_path)
+    if (m_engine.fileName() != m_path)
         return;
-    // A header's estimate (MP3) was stored at the press; by now the decoder has
-    // usually measured the exact length, which is what the record should keep.
+    // A header's estimate (MP3) was stored when the dance arrived; by now the
+    // decoder has usually measured the exact length, which is what the record
+    // should keep.
     if (m_engine.durationSettled()) {
-        const double length = m_engine.dance_duration();
+        const double length = m_engine.duration();
         if (length > 0)
             storeLength(length);
     }
-    m_engine.stopdance(0);
+    m_engine.stopAndReloadAtMarker();
 }

@@ -35,8 +35,8 @@ struct Rig : EngineRig {
         }
         return true;
     }
-    qint64 durationFrames() const { return std::llround(engine->dance_duration() * Rate); }
-    qint64 positionFrames() const { return std::llround(engine->dance_position() * Rate); }
+    qint64 durationFrames() const { return std::llround(engine->duration() * Rate); }
+    qint64 positionFrames() const { return std::llround(engine->position() * Rate); }
 };
 
 // What the engine's decoder delivers from the first frame to the end: the exact length.
@@ -86,22 +86,22 @@ TEST_F(MeasuredLengthTest, SettlesOnTheDecodedFramesBeforePlayAndEndsThere)
         const qint64 exact = decodedFrames(file);
         ASSERT_GT(exact, 11 * Rate) << c.name;
 
-        rig.engine->dance_name(file);
+        rig.load(file);
         // The first frame's bitrate can be far from the average one: only roughly right.
-        EXPECT_NEAR(rig.engine->dance_duration(), 12.0, 12.0 * 0.1) << "a usable estimate at once: " << c.name;
+        EXPECT_NEAR(rig.engine->duration(), 12.0, 12.0 * 0.1) << "a usable estimate at once: " << c.name;
         ASSERT_TRUE(rig.waitUntilSettled()) << c.name;
         EXPECT_EQ(rig.durationFrames(), exact) << c.name;
 
         rig.engine->play();
         qint64 rendered = 0;
-        while (rig.engine->is_playing() != AudioEngine::Stopped && rendered < 20 * Rate) {
+        while (rig.engine->activity() != AudioEngine::Activity::Stopped && rendered < 20 * Rate) {
             rig.engine->waitForDecoder();
             rig.output->render(1024);
             rendered += 1024;
             ASSERT_EQ(rig.durationFrames(), exact) << "the settled length moved: " << c.name;
         }
-        EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped) << c.name;
-        EXPECT_DOUBLE_EQ(rig.engine->dance_position(), rig.engine->dance_duration()) << c.name;
+        EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped) << c.name;
+        EXPECT_DOUBLE_EQ(rig.engine->position(), rig.engine->duration()) << c.name;
     }
 }
 
@@ -114,11 +114,11 @@ TEST_F(MeasuredLengthTest, PlayedAtOnceTheLengthIsExactBeforeTheEndIsPlayed)
         const QString file = path(QString::fromLatin1(c.name));
         ASSERT_TRUE(AudioFixtures::writeBuffer(file, tune, Rate, c.options)) << c.name;
         const qint64 exact = decodedFrames(file);
-        rig.engine->dance_name(file);
+        rig.load(file);
         rig.engine->play();
         qint64 settledAt = -1;
         qint64 rendered = 0;
-        while (rig.engine->is_playing() != AudioEngine::Stopped && rendered < 20 * Rate) {
+        while (rig.engine->activity() != AudioEngine::Activity::Stopped && rendered < 20 * Rate) {
             rig.engine->waitForDecoder();
             if (settledAt < 0 && rig.engine->durationSettled())
                 settledAt = rig.positionFrames();
@@ -128,7 +128,7 @@ TEST_F(MeasuredLengthTest, PlayedAtOnceTheLengthIsExactBeforeTheEndIsPlayed)
         EXPECT_EQ(rig.durationFrames(), exact) << c.name;
         EXPECT_GE(settledAt, 0) << "still an estimate when the end was played: " << c.name;
         EXPECT_LT(settledAt, exact - Rate / 4) << c.name;
-        EXPECT_DOUBLE_EQ(rig.engine->dance_position(), rig.engine->dance_duration()) << c.name;
+        EXPECT_DOUBLE_EQ(rig.engine->position(), rig.engine->duration()) << c.name;
     }
 }
 
@@ -139,23 +139,25 @@ TEST_F(MeasuredLengthTest, AReloadAtTheMarkerHasTheExactLengthAtOnceUntilTheFile
     ASSERT_TRUE(AudioFixtures::writeBuffer(file, AudioFixtures::tune(20.0), Rate, vbrWithoutTag()));
     const qint64 exact = decodedFrames(file);
     rig.host.lastStarted = file;
-    rig.engine->dance_name(file);
+    rig.load(file);
     ASSERT_TRUE(rig.waitUntilSettled());
     rig.engine->play();
     rig.engine->waitForDecoder();
     rig.output->render(4096);
 
     rig.host.marker = 1950; // half way
-    rig.engine->pause(-1);
+    rig.engine->pauseAndRewindToMarker();
+    ASSERT_TRUE(rig.engine->waitForLoad());
     EXPECT_TRUE(rig.engine->durationSettled());
     EXPECT_EQ(rig.durationFrames(), exact);
-    EXPECT_NEAR(rig.engine->dance_position(), 0.5 * double(exact) / Rate, 1e-4);
+    EXPECT_NEAR(rig.engine->position(), 0.5 * double(exact) / Rate, 1e-4);
 
     // The same path with other contents is measured again.
     ASSERT_TRUE(AudioFixtures::writeBuffer(file, AudioFixtures::tune(15.0), Rate, vbrWithoutTag()));
     const qint64 changed = decodedFrames(file);
     ASSERT_NE(changed, exact);
-    rig.engine->stopdance(0);
+    rig.engine->stopAndReloadAtMarker();
+    ASSERT_TRUE(rig.engine->waitForLoad());
     ASSERT_TRUE(rig.waitUntilSettled());
     EXPECT_EQ(rig.durationFrames(), changed);
 }

@@ -21,13 +21,13 @@ constexpr int Rate = 44100;
 
 struct Rig : EngineRig {
 
-    // Renders until the dance has played out (is_playing() reads 0), at most `maxSeconds`.
+    // Renders until the dance has played out (activity() reads 0), at most `maxSeconds`.
     std::vector<float> playOut(double maxSeconds = 30.0)
     {
         std::vector<float> all;
         const qint64 limit = static_cast<qint64>(maxSeconds * Rate);
         qint64 frames = 0;
-        while (engine->is_playing() != AudioEngine::Stopped && frames < limit) {
+        while (engine->activity() != AudioEngine::Activity::Stopped && frames < limit) {
             engine->waitForDecoder();
             std::vector<float> chunk = output->render(1024);
             all.insert(all.end(), chunk.begin(), chunk.end());
@@ -104,14 +104,14 @@ TEST_F(PlayerEngineTest, TempoPlusHundredPlaysTenSecondsInTenOverOnePointThreeAn
 {
     const QString file = path("sine.wav");
     ASSERT_TRUE(AudioFixtures::writeSine(file, 10.0, 440.0));
-    rig.engine->dance_name(file);
-    ASSERT_NEAR(rig.engine->dance_duration(), 10.0, 1e-6);
-    rig.engine->dance_tempo(1.2); // slider +100: the stretcher runs 30 % faster
+    rig.load(file);
+    ASSERT_NEAR(rig.engine->duration(), 10.0, 1e-6);
+    rig.engine->setTempo(1.2); // slider +100: the stretcher runs 30 % faster
     rig.engine->play();
     const std::vector<float> out = rig.playOut();
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped);
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
     EXPECT_NEAR(double(soundingFrames(out)) / Rate, 10.0 / 1.3, 0.05);
-    EXPECT_NEAR(rig.engine->dance_position(), rig.engine->dance_duration(), 1e-9);
+    EXPECT_NEAR(rig.engine->position(), rig.engine->duration(), 1e-9);
     const double f = dominantFrequency(out, Rate, Rate * 4, 400, 480);
     EXPECT_NEAR(f, 440.0, 4.4) << "pitch changed with the tempo";
 }
@@ -124,8 +124,8 @@ TEST_F(PlayerEngineTest, SlowTempoStretchesAndAMarkerMovesWithIt)
     std::copy(burst.begin(), burst.end(), samples.begin() + 6 * Rate * 2);
     const QString file = path("burst.wav");
     ASSERT_TRUE(AudioFixtures::writeBuffer(file, samples));
-    rig.engine->dance_name(file);
-    rig.engine->dance_tempo(0.9);
+    rig.load(file);
+    rig.engine->setTempo(0.9);
     rig.engine->play();
     const std::vector<float> out = rig.playOut();
     qint64 firstLoud = -1;
@@ -141,7 +141,7 @@ TEST_F(PlayerEngineTest, VolumeRmsFollowsTheHundredths)
 {
     const QString file = path("sine.wav");
     ASSERT_TRUE(AudioFixtures::writeSine(file, 3.0, 440.0));
-    rig.engine->dance_name(file);
+    rig.load(file);
     rig.engine->play();
     rig.renderSeconds(0.2);
     const double full = AudioFixtures::rms(rig.renderSeconds(0.3));
@@ -151,7 +151,7 @@ TEST_F(PlayerEngineTest, VolumeRmsFollowsTheHundredths)
         double linear;
     };
     for (const Case c : {Case{-2000, 0.5}, Case{-1000, 0.75}, Case{-3900, 0.02}, Case{-4000, 0.0}, Case{0, 1.0}}) {
-        rig.engine->dance_volume(c.value);
+        rig.engine->setVolume(c.value);
         rig.renderSeconds(0.03); // the callback that ramps to the new gain
         const double level = AudioFixtures::rms(rig.renderSeconds(0.2));
         EXPECT_NEAR(level, full * c.linear, 0.005) << c.value;
@@ -163,7 +163,7 @@ TEST_F(PlayerEngineTest, LoadTakesTheVolumeSliderAndNormalTempo)
     const QString file = path("sine.wav");
     ASSERT_TRUE(AudioFixtures::writeSine(file, 2.0, 440.0));
     rig.host.volume = -2000;
-    rig.engine->dance_name(file);
+    rig.load(file);
     rig.engine->play();
     const std::vector<float> out = rig.renderSeconds(0.5);
     EXPECT_NEAR(AudioFixtures::rms(out, 2, 0, 2048), 0.5 * 0.5 / std::sqrt(2.0), 0.005);
@@ -179,19 +179,20 @@ TEST_F(PlayerEngineTest, EachBandAddsTenDecibelsAtItsCentreAtSliderZero)
         const QString file = path(QString("band%1.wav").arg(c.band));
         ASSERT_TRUE(AudioFixtures::writeBuffer(file, AudioFixtures::sine(c.hz, 2.0, Rate, 2, 0.1f)));
         rig.host.tone[0] = rig.host.tone[1] = rig.host.tone[2] = 10;
-        rig.engine->dance_name(file);
+        rig.load(file);
         rig.engine->play();
         rig.renderSeconds(0.2);
         const double flat = AudioFixtures::toneAmplitude(rig.renderSeconds(0.5), c.hz);
         rig.host.tone[c.band] = 0;
-        rig.engine->set_bass(0); // each re-applies its band from the host's slider; try them all
-        rig.engine->set_mid(0);
-        rig.engine->set_treb(0);
+        rig.engine->applyTone(
+            AudioEngine::ToneBand::Bass); // each re-applies its band from the host's slider; try them all
+        rig.engine->applyTone(AudioEngine::ToneBand::Mid);
+        rig.engine->applyTone(AudioEngine::ToneBand::Treble);
         rig.renderSeconds(0.1);
         const double boosted = AudioFixtures::toneAmplitude(rig.renderSeconds(0.5), c.hz);
         EXPECT_NEAR(AudioFixtures::toDb(boosted / flat), 10.0, 0.5) << c.hz;
         rig.host.tone[c.band] = 20;
-        rig.engine->UpdateFX(c.band);
+        rig.engine->applyTone(static_cast<AudioEngine::ToneBand>(c.band));
         rig.renderSeconds(0.1);
         const double cut = AudioFixtures::toneAmplitude(rig.renderSeconds(0.5), c.hz);
         EXPECT_NEAR(AudioFixtures::toDb(cut / flat), -10.0, 0.5) << c.hz;
@@ -208,7 +209,7 @@ TEST_F(PlayerEngineTest, ReverbIsOffAtTwentyAndLeavesATailAtZero)
     ASSERT_TRUE(AudioFixtures::writeBuffer(file, samples));
     for (const int slider : {20, 0}) {
         rig.host.tone[3] = slider; // read at load
-        rig.engine->dance_name(file);
+        rig.load(file);
         rig.engine->play();
         const std::vector<float> out = rig.renderSeconds(1.0);
         const double tail = AudioFixtures::rms(out, 2, 0, Rate / 5, Rate / 2);
@@ -224,13 +225,13 @@ TEST_F(PlayerEngineTest, SeekByFractionLandsOnTheFrame)
     const qint64 frames = 6 * Rate;
     const QString file = path("ramp.wav");
     ASSERT_TRUE(AudioFixtures::writeBuffer(file, ramp(frames), Rate, floatWav()));
-    rig.engine->dance_name(file);
-    ASSERT_EQ(qint64(std::llround(rig.engine->dance_duration() * Rate)), frames);
+    rig.load(file);
+    ASSERT_EQ(qint64(std::llround(rig.engine->duration() * Rate)), frames);
     // While stopped, while playing and after pausing: the state stays, the position moves.
     for (const double fraction : {0.5, 0.1, 0.9, 0.0, 0.37}) {
-        rig.engine->dance_positionfine(fraction);
-        EXPECT_NEAR(rig.engine->dance_position(), 6.0 * fraction, 1e-6);
-        EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped);
+        rig.engine->seekToFraction(fraction);
+        EXPECT_NEAR(rig.engine->position(), 6.0 * fraction, 1e-6);
+        EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
         rig.engine->play();
         rig.engine->waitForDecoder();
         const std::vector<float> out = rig.output->render(1024);
@@ -238,7 +239,7 @@ TEST_F(PlayerEngineTest, SeekByFractionLandsOnTheFrame)
         const double landed = double(out[0]) * double(frames);
         EXPECT_NEAR(landed, fraction * double(frames), 0.010 * Rate) << fraction;
         EXPECT_NEAR(landed, fraction * double(frames), 2.0) << "not sample exact at " << fraction;
-        rig.engine->stopdance(1); // no reload
+        rig.engine->stop(); // no reload
     }
 }
 
@@ -255,10 +256,10 @@ TEST_F(PlayerEngineTest, SeekLandsWithinTenMillisecondsInCompressedFormats)
     for (const char* name : {"clicks.flac", "clicks.mp3", "clicks.ogg", "clicks.m4a"}) {
         const QString file = path(QString::fromLatin1(name));
         ASSERT_TRUE(AudioFixtures::writeBuffer(file, samples));
-        rig.engine->dance_name(file);
-        const double duration = rig.engine->dance_duration();
+        rig.load(file);
+        const double duration = rig.engine->duration();
         ASSERT_GT(duration, 7.9) << name;
-        rig.engine->dance_positionfine(3.75 / duration);
+        rig.engine->seekToFraction(3.75 / duration);
         rig.engine->play();
         const std::vector<float> out = rig.renderSeconds(0.5);
         double peak = 0;
@@ -278,16 +279,16 @@ TEST_F(PlayerEngineTest, PlaysOutToStateZeroWithThePositionAtTheDuration)
 {
     const QString file = path("short.wav");
     ASSERT_TRUE(AudioFixtures::writeSine(file, 1.5, 440.0));
-    rig.engine->dance_name(file);
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped); // loaded, not started
+    rig.load(file);
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped); // loaded, not started
     rig.engine->play();
-    EXPECT_EQ(rig.engine->errorCode(), AudioEngine::ErrorNone);
+    EXPECT_EQ(rig.engine->lastError(), AudioEngine::Error::None);
     rig.renderSeconds(0.5);
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Playing);
-    EXPECT_NEAR(rig.engine->dance_position(), 0.5, 0.03);
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Playing);
+    EXPECT_NEAR(rig.engine->position(), 0.5, 0.03);
     const std::vector<float> out = rig.playOut();
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped);
-    EXPECT_DOUBLE_EQ(rig.engine->dance_position(), rig.engine->dance_duration());
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
+    EXPECT_DOUBLE_EQ(rig.engine->position(), rig.engine->duration());
     EXPECT_NEAR(double(soundingFrames(out)) / Rate, 1.0, 0.03);
 }
 
@@ -298,16 +299,17 @@ TEST_F(PlayerEngineTest, PauseThenPlayContinuesAtTheMarkerNotWherePaused)
     ASSERT_TRUE(AudioFixtures::writeBuffer(file, ramp(frames), Rate, floatWav()));
     rig.host.lastStarted = file;
     rig.host.tempo = 50; // the reload takes the tempo slider: factor 1.1
-    rig.engine->dance_name(file);
+    rig.load(file);
     rig.engine->play();
     rig.renderSeconds(1.0);
     rig.host.marker = 2925; // three quarters of the bar
-    rig.engine->pause(-1);
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped); // reloaded, unstarted
-    EXPECT_EQ(rig.engine->get_file_name(), file);
-    EXPECT_NEAR(rig.engine->dance_position(), 3.0, 1e-6);
-    rig.engine->pause(0);
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Playing);
+    rig.engine->pauseAndRewindToMarker();
+    ASSERT_TRUE(rig.engine->waitForLoad());
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped); // reloaded, unstarted
+    EXPECT_EQ(rig.engine->fileName(), file);
+    EXPECT_NEAR(rig.engine->position(), 3.0, 1e-6);
+    rig.engine->play();
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Playing);
     const std::vector<float> out = rig.renderSeconds(0.3);
     // The stretcher starts a little in; the first sounding frames come from 3.0 s on.
     EXPECT_NEAR(double(out[size_t(2 * 4096)]) * 4.0, 3.0 + 4096.0 * 1.15 / Rate, 0.05);
@@ -323,39 +325,42 @@ TEST_F(PlayerEngineTest, StopWithCountdownKeepsTheDanceStopWithoutReloadsAtTheMa
     ASSERT_TRUE(AudioFixtures::writeSine(b, 2.0));
     rig.host.lastStarted = b;
     rig.host.marker = 1950;
-    rig.engine->dance_name(a);
+    rig.load(a);
     rig.engine->play();
     rig.renderSeconds(1.0);
-    rig.engine->stopdance(1);
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped);
-    EXPECT_EQ(rig.engine->get_file_name(), a);
-    EXPECT_NEAR(rig.engine->dance_position(), 1.0, 0.05);
+    rig.engine->stop();
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
+    EXPECT_EQ(rig.engine->fileName(), a);
+    EXPECT_NEAR(rig.engine->position(), 1.0, 0.05);
     rig.engine->play(); // resumes where it stands
     rig.renderSeconds(0.5);
-    EXPECT_NEAR(rig.engine->dance_position(), 1.5, 0.05);
+    EXPECT_NEAR(rig.engine->position(), 1.5, 0.05);
 
-    rig.engine->stopdance(0);
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped);
-    EXPECT_EQ(rig.engine->get_file_name(), b); // the dance the sequencer started last
-    EXPECT_NEAR(rig.engine->dance_duration(), 2.0, 1e-6);
-    EXPECT_NEAR(rig.engine->dance_position(), 1.0, 1e-6);
+    rig.engine->stopAndReloadAtMarker();
+
+    ASSERT_TRUE(rig.engine->waitForLoad());
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
+    EXPECT_EQ(rig.engine->fileName(), b); // the dance the sequencer started last
+    EXPECT_NEAR(rig.engine->duration(), 2.0, 1e-6);
+    EXPECT_NEAR(rig.engine->position(), 1.0, 1e-6);
 }
 
 TEST_F(PlayerEngineTest, NothingLoadedFailsQuietlyAndPlayReportsAnInvalidHandle)
 {
-    rig.engine->dance_name(path("missing.mp3"));
-    EXPECT_LT(rig.engine->dance_duration(), 0);
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped);
-    EXPECT_EQ(rig.engine->get_file_name(), path("missing.mp3"));
+    rig.load(path("missing.mp3"));
+    EXPECT_LT(rig.engine->duration(), 0);
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
+    EXPECT_EQ(rig.engine->fileName(), path("missing.mp3"));
     rig.engine->play();
-    EXPECT_EQ(rig.engine->errorCode(), AudioEngine::ErrorHandle);
-    rig.engine->dance_tempo(1.1);
-    rig.engine->dance_volume(-100);
-    rig.engine->dance_positionfine(0.5);
-    rig.engine->pause(-1); // reloads lastStarted = "" : nothing
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped);
+    EXPECT_EQ(rig.engine->lastError(), AudioEngine::Error::Handle);
+    rig.engine->setTempo(1.1);
+    rig.engine->setVolume(-100);
+    rig.engine->seekToFraction(0.5);
+    rig.engine->pauseAndRewindToMarker(); // reloads lastStarted = "" : nothing
+    ASSERT_TRUE(rig.engine->waitForLoad());
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
     rig.renderSeconds(0.1);
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped);
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
 }
 
 TEST_F(PlayerEngineTest, BadInputGivesANegativeDurationAndStateZero)
@@ -378,13 +383,13 @@ TEST_F(PlayerEngineTest, BadInputGivesANegativeDurationAndStateZero)
     dir.writeBytes("what.mp3", mp3);
     for (const char* name : {"empty.mp3", "random.mp3", "random.mod", "header-only.mp3", "folder.mp3", "wh?t.mp3",
                              "does-not-exist.flac"}) {
-        rig.engine->dance_name(path(QString::fromLatin1(name)));
-        EXPECT_LT(rig.engine->dance_duration(), 0) << name;
-        EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped) << name;
+        rig.load(path(QString::fromLatin1(name)));
+        EXPECT_LT(rig.engine->duration(), 0) << name;
+        EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped) << name;
         rig.engine->play();
-        EXPECT_EQ(rig.engine->errorCode(), AudioEngine::ErrorHandle) << name;
+        EXPECT_EQ(rig.engine->lastError(), AudioEngine::Error::Handle) << name;
         rig.renderSeconds(0.05);
-        EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped) << name;
+        EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped) << name;
     }
 }
 
@@ -396,13 +401,13 @@ TEST_F(PlayerEngineTest, TruncatedFilesPlayWhatTheyHoldAndEnd)
         ASSERT_TRUE(AudioFixtures::writeBuffer(file, tone));
         const QByteArray whole = dir.readBytes(QString::fromLatin1(name));
         dir.writeBytes(QString::fromLatin1(name), whole.left(whole.size() / 2));
-        rig.engine->dance_name(file);
-        if (rig.engine->dance_duration() < 0)
+        rig.load(file);
+        if (rig.engine->duration() < 0)
             continue; // the container's index was in the part cut away
         rig.engine->play();
         rig.playOut(10.0);
-        EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped) << name;
-        EXPECT_DOUBLE_EQ(rig.engine->dance_position(), rig.engine->dance_duration()) << name;
+        EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped) << name;
+        EXPECT_DOUBLE_EQ(rig.engine->position(), rig.engine->duration()) << name;
     }
 }
 
@@ -410,14 +415,14 @@ TEST_F(PlayerEngineTest, AFileDeletedWhilePlayingEndsCleanly)
 {
     const QString file = path("gone.mp3");
     ASSERT_TRUE(AudioFixtures::writeSine(file, 3.0));
-    rig.engine->dance_name(file);
+    rig.load(file);
     rig.engine->play();
     rig.renderSeconds(0.5);
     ASSERT_TRUE(QFile::remove(file));
     rig.playOut(10.0);
-    EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped);
-    rig.engine->dance_name(file);
-    EXPECT_LT(rig.engine->dance_duration(), 0);
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
+    rig.load(file);
+    EXPECT_LT(rig.engine->duration(), 0);
 }
 
 TEST_F(PlayerEngineTest, EachFormatDecodesToItsDuration)
@@ -446,14 +451,14 @@ TEST_F(PlayerEngineTest, EachFormatDecodesToItsDuration)
     for (const Case& c : cases) {
         const QString file = path(QString::fromLatin1(c.name));
         ASSERT_TRUE(AudioFixtures::writeBuffer(file, tone, Rate, c.options)) << c.name;
-        rig.engine->dance_name(file);
+        rig.load(file);
         // MP3 and WMA lengths are measured after the load, off this thread.
         for (int i = 0; i < 30000 && !rig.engine->durationSettled(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_TRUE(rig.engine->durationSettled()) << c.name;
         // A file without an info frame has no record of the encoder's delay: its decoder delivers it too.
         const double expected = QString::fromLatin1(c.name).contains("notag") ? 10.031 : 10.0;
-        EXPECT_NEAR(rig.engine->dance_duration(), expected, 0.05) << c.name;
+        EXPECT_NEAR(rig.engine->duration(), expected, 0.05) << c.name;
     }
 }
 

@@ -76,8 +76,9 @@ TEST(RealTime, TheCallbackNeverAllocatesThroughTempoToneVolumeSeeksAndTheEnd)
     auto out = std::make_unique<VirtualOutput>(1024);
     VirtualOutput* output = out.get();
     PlayerEngine engine(host, std::move(out));
-    engine.dance_name(file);
-    ASSERT_GT(engine.dance_duration(), 5.9);
+    engine.load(file);
+    ASSERT_TRUE(engine.waitForLoad());
+    ASSERT_GT(engine.duration(), 5.9);
     engine.play();
 
     std::vector<float> buffer(1024 * 2);
@@ -89,22 +90,22 @@ TEST(RealTime, TheCallbackNeverAllocatesThroughTempoToneVolumeSeeksAndTheEnd)
     };
     const double factors[] = {1.0, 1.2, 0.802, 1.0, 1.13, 0.9};
     int step = 0;
-    while (engine.is_playing() != AudioEngine::Stopped && step < 2000) {
+    while (engine.activity() != AudioEngine::Activity::Stopped && step < 2000) {
         if (step % 7 == 0)
-            engine.dance_tempo(factors[(step / 7) % 6]);
+            engine.setTempo(factors[(step / 7) % 6]);
         if (step % 11 == 0) {
             host.tone[step % 3] = step % 21;
-            engine.UpdateFX(step % 3);
-            engine.dance_volume(-(step * 37 % 4000));
+            engine.applyTone(static_cast<AudioEngine::ToneBand>(step % 3));
+            engine.setVolume(-(step * 37 % 4000));
         }
         if (step == 40)
-            engine.dance_positionfine(0.1);
+            engine.seekToFraction(0.1);
         if (step == 80)
-            engine.dance_positionfine(0.8);
+            engine.seekToFraction(0.8);
         callback();
         ++step;
     }
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Stopped) << "played out";
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Stopped) << "played out";
     callback(); // after the end
     EXPECT_EQ(g_callbackAllocations.load(), 0);
 }

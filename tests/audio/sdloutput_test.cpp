@@ -89,22 +89,23 @@ TEST(SdlOutputEndToEnd, ADancePlaysThroughSdlIntoAPulseAudioNullSinkAtItsTempo)
         FixedAudioHost host;
         PlayerEngine engine(host, std::make_unique<SdlOutput>(1024));
         ASSERT_TRUE(engine.outputOpen()) << engine.output().errorString().toStdString();
-        engine.dance_name(file);
+        engine.load(file);
+        ASSERT_TRUE(engine.waitForLoad());
         QElapsedTimer measuring; // an MP3's length is measured after the load
         measuring.start();
         while (!engine.durationSettled() && measuring.elapsed() < 10000)
             QThread::msleep(2);
-        ASSERT_NEAR(engine.dance_duration(), 2.0, 0.01);
-        engine.dance_tempo(1.2); // 2 s of music in 2 / 1.3 s
+        ASSERT_NEAR(engine.duration(), 2.0, 0.01);
+        engine.setTempo(1.2); // 2 s of music in 2 / 1.3 s
         engine.play();
         QElapsedTimer clock;
         clock.start();
-        while (engine.is_playing() != AudioEngine::Stopped && clock.elapsed() < 10000)
+        while (engine.activity() != AudioEngine::Activity::Stopped && clock.elapsed() < 10000)
             QThread::msleep(10);
-        EXPECT_EQ(engine.is_playing(), AudioEngine::Stopped);
-        EXPECT_DOUBLE_EQ(engine.dance_position(), engine.dance_duration());
+        EXPECT_EQ(engine.activity(), AudioEngine::Activity::Stopped);
+        EXPECT_DOUBLE_EQ(engine.position(), engine.duration());
         QThread::msleep(400); // the device's buffers drain
-        engine.done();
+        engine.shutDown();
     }
     recorder.terminate();
     recorder.waitForFinished(3000);

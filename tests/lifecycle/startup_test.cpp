@@ -25,24 +25,26 @@ namespace {
 // Only what start-up and shutdown ask of the engine.
 class QuietEngine final : public AudioEngine {
 public:
-    void dance_name(const QString& path) override { file = path; }
-    double dance_duration() const override { return -1; }
-    double dance_position() const override { return 0; }
-    QString get_file_name() const override { return file; }
-    int is_playing() const override { return 0; }
-    void dance_positionfine(double) override {}
-    void disk_drive(const QString& drive) override { cdDrive = drive; }
-    void dance_tempo(double) override {}
-    void dance_speed(double) override {}
-    double get_dance_speed() const override { return 1.0; }
-    void dance_volume(int) override {}
+    void load(const QString& path, LoadDone) override { file = path; }
+    bool loading() const override { return false; }
+    double duration() const override { return -1; }
+    double position() const override { return 0; }
+    QString fileName() const override { return file; }
+    Activity activity() const override { return Activity::Stopped; }
+    void seekToFraction(double) override {}
+    void setCdDrive(const QString& drive) override { cdDrive = drive; }
+    void setTempo(double) override {}
+    void setSpeed(double) override {}
+    double speed() const override { return 1.0; }
+    void setVolume(int) override {}
+    void applyTone(ToneBand) override {}
     void play() override {}
-    void stopdance(int) override { ++stops; }
-    void pause(int) override {}
-    void done() override { ++dones; }
-    void UpdateFX(int) override {}
-    int errorCode() const override { return 0; }
-    int reinitOutput() override { return 0; }
+    void stop() override { ++stops; }
+    void stopAndReloadAtMarker() override { ++stops; }
+    void pauseAndRewindToMarker() override {}
+    void shutDown() override { ++dones; }
+    Error lastError() const override { return Error::None; }
+    Error reopenOutput() override { return Error::None; }
 
     QString file;
     QString cdDrive;

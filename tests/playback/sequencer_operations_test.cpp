@@ -40,8 +40,8 @@ TEST_F(OperationsTest, PrevRestartsTheOnlyDanceOrGoesBackOneAndPutsTheCurrentOne
     run(20000);
     seq().prev();
     EXPECT_EQ(st().nowPlaying, Hora) << "one played: it restarts";
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
-    EXPECT_LT(engine.dance_position(), 0.01);
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
+    EXPECT_LT(engine.position(), 0.01);
     EXPECT_EQ(queue.entries, (QStringList{Mayim, Zemer})) << "and is not queued a second time";
 
     startNext();
@@ -49,7 +49,7 @@ TEST_F(OperationsTest, PrevRestartsTheOnlyDanceOrGoesBackOneAndPutsTheCurrentOne
     run(10000);
     seq().prev();
     EXPECT_EQ(st().nowPlaying, Hora) << "two played: the one before";
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Hora)));
+    EXPECT_EQ(engine.fileName(), pathOf(record(Hora)));
     EXPECT_EQ(queue.entries.first(), Mayim) << "the current dance goes back on top";
     EXPECT_EQ(session.eveningPlayed(), QStringList{Hora});
 }
@@ -61,12 +61,12 @@ TEST_F(OperationsTest, PrevSkipsFailedFilesAndEndsOnALoneOne)
     seq().play();
     startNext(); // Mayim fails
     ASSERT_EQ(session.eveningPlayed().last(), Mayim + QStringLiteral("  ----Bad File"));
-    ASSERT_TRUE(runUntil([this] { return engine.is_playing() == AudioEngine::Playing; }, 8000));
+    ASSERT_TRUE(runUntil([this] { return engine.activity() == AudioEngine::Activity::Playing; }, 8000));
     ASSERT_EQ(st().nowPlaying, Zemer);
     run(5000);
     seq().prev();
     EXPECT_EQ(st().nowPlaying, Hora) << "the failed entry is passed over";
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Hora)));
+    EXPECT_EQ(engine.fileName(), pathOf(record(Hora)));
 
     // A lone failed entry: Prev ends instead of walking on for ever.
     session.setEveningPlayed({Mayim + QStringLiteral("  ----Bad File")});
@@ -91,15 +91,15 @@ TEST_F(OperationsTest, JumpsOf15SecondsKeepWithinTheDance)
         SCOPED_TRACE(c.at);
         seq().seek(c.at / 100.0);
         run(100);
-        const double before = engine.dance_position();
+        const double before = engine.position();
         if (c.forward)
             seq().jumpForward15();
         else
             seq().jumpBack15();
         if (c.expected == c.at)
-            EXPECT_NEAR(engine.dance_position(), before, 0.001) << "nothing within the last 15 s";
+            EXPECT_NEAR(engine.position(), before, 0.001) << "nothing within the last 15 s";
         else
-            EXPECT_NEAR(engine.dance_position(), c.expected, 1.5);
+            EXPECT_NEAR(engine.position(), c.expected, 1.5);
     }
 }
 
@@ -111,24 +111,24 @@ TEST_F(OperationsTest, PauseContinuesAtTheMarkerAndStopLeavesTheDanceLoaded)
     seq().togglePause();
     EXPECT_TRUE(st().paused());
     EXPECT_EQ(st().pauseCaption, QStringLiteral("Un- Pause"));
-    EXPECT_NE(engine.is_playing(), AudioEngine::Playing);
-    EXPECT_EQ(timers.armedNames().contains(QStringLiteral("Timer2")), false);
-    EXPECT_TRUE(timers.armedNames().contains(QStringLiteral("pause_timer")));
+    EXPECT_NE(engine.activity(), AudioEngine::Activity::Playing);
+    EXPECT_EQ(timers.armedNames().contains(QStringLiteral("endCheck")), false);
+    EXPECT_TRUE(timers.armedNames().contains(QStringLiteral("pausedClock")));
     run(60000);
     EXPECT_EQ(st().nowPlaying, Hora) << "no end detection while paused";
     seq().togglePause();
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
-    EXPECT_NEAR(engine.dance_position(), 30, 1.0);
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
+    EXPECT_NEAR(engine.position(), 30, 1.0);
 
     seq().stop();
     EXPECT_TRUE(st().stoppedShown);
     EXPECT_FALSE(st().started);
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Hora)));
+    EXPECT_EQ(engine.fileName(), pathOf(record(Hora)));
     run(120000);
     EXPECT_EQ(queue.entries, QStringList{Mayim}) << "nothing advances while stopped";
     seq().play();
-    EXPECT_LT(engine.dance_position(), 0.01) << "Play starts from the beginning";
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_LT(engine.position(), 0.01) << "Play starts from the beginning";
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
 }
 
 TEST_F(OperationsTest, ClockAndFinishEstimate)
@@ -175,7 +175,7 @@ TEST_F(OperationsTest, FailedAdvanceIsLoggedAndTheEntrySkipped)
                            QStringLiteral("this printed in error handler part of stuff_for_timer4 function")}));
     EXPECT_EQ(queue.entries, QStringList{Zemer});
     EXPECT_EQ(session.eveningPlayed(), QStringList{Hora}) << "the dance that played stays listed";
-    ASSERT_TRUE(runUntil([this] { return engine.is_playing() == AudioEngine::Playing; }, 8000));
+    ASSERT_TRUE(runUntil([this] { return engine.activity() == AudioEngine::Activity::Playing; }, 8000));
     EXPECT_EQ(st().nowPlaying, Zemer);
 }
 
@@ -223,9 +223,9 @@ TEST_F(OperationsTest, ResumeReplaysSilentlyWithoutSavingTheQueueOrANewHeader)
 
     EXPECT_EQ(queue.savesWhileResuming, 0);
     EXPECT_EQ(controls.volume, -780) << "the volume slider is not moved";
-    EXPECT_NE(engine.is_playing(), AudioEngine::Playing) << "nothing plays on after the replay";
-    EXPECT_TRUE(engine.calls().contains(QStringLiteral("dance_volume(-4000)")));
-    EXPECT_FALSE(engine.calls().contains(QStringLiteral("dance_volume(-300)")));
+    EXPECT_NE(engine.activity(), AudioEngine::Activity::Playing) << "nothing plays on after the replay";
+    EXPECT_TRUE(engine.calls().contains(QStringLiteral("setVolume(-4000)")));
+    EXPECT_FALSE(engine.calls().contains(QStringLiteral("setVolume(-300)")));
     EXPECT_TRUE(queue.entries.isEmpty());
     EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim}));
     EXPECT_EQ(session.playedEarlier().entries(), (QStringList{Hora, Mayim}));
@@ -274,8 +274,8 @@ TEST_F(OperationsTest, StopDuringTheCountdownThenPlayStartsTheQueuedDanceOnce)
     run(10000);
     EXPECT_EQ(queue.entries, (QStringList{Mayim, Zemer})) << "the pause timer is off";
     seq().play();
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Mayim)));
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(engine.fileName(), pathOf(record(Mayim)));
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
     EXPECT_EQ(queue.entries, QStringList{Zemer}) << "taken off the Program, so it plays once";
     EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim}));
 }
@@ -287,8 +287,8 @@ TEST_F(OperationsTest, DanceDroppedOnTheNowPlayingLinePlaysAtOnceAndLeavesThePro
     run(10000);
     seq().dropOnNowPlaying(Zemer);
     EXPECT_EQ(st().nowPlaying, Zemer);
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Zemer)));
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(engine.fileName(), pathOf(record(Zemer)));
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
     EXPECT_EQ(queue.entries, QStringList{Mayim});
     EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Zemer}));
     EXPECT_EQ(session.playedEarlier().entries(), (QStringList{Hora, Zemer}));
@@ -297,7 +297,8 @@ TEST_F(OperationsTest, DanceDroppedOnTheNowPlayingLinePlaysAtOnceAndLeavesThePro
     EXPECT_EQ(tempLines(), (QStringList{Hora, Zemer})) << "started once";
     EXPECT_EQ(engine.calls().filter(QStringLiteral("play()")).size(), 2) << "Hora, then Zemer";
     playToEnd();
-    ASSERT_TRUE(runUntil([this] { return st().nowPlaying == Mayim && engine.is_playing() == 1; }, 8000));
+    ASSERT_TRUE(runUntil(
+        [this] { return st().nowPlaying == Mayim && engine.activity() == AudioEngine::Activity::Playing; }, 8000));
 }
 
 namespace {
@@ -310,29 +311,31 @@ public:
     {
     }
     bool stalled = false;
-    void dance_name(const QString& path) override { m_inner.dance_name(path); }
-    double dance_duration() const override { return m_inner.dance_duration(); }
+    void load(const QString& path, LoadDone done) override { m_inner.load(path, std::move(done)); }
+    bool loading() const override { return m_inner.loading(); }
+    double duration() const override { return m_inner.duration(); }
     bool durationSettled() const override { return m_inner.durationSettled(); }
-    double dance_position() const override { return m_inner.dance_position(); }
-    QString get_file_name() const override { return m_inner.get_file_name(); }
-    int is_playing() const override
+    double position() const override { return m_inner.position(); }
+    QString fileName() const override { return m_inner.fileName(); }
+    Activity activity() const override
     {
-        const int activity = m_inner.is_playing();
-        return stalled && activity == Playing ? Stalled : activity;
+        const Activity activity = m_inner.activity();
+        return stalled && activity == Activity::Playing ? Activity::Stalled : activity;
     }
-    void dance_positionfine(double fraction) override { m_inner.dance_positionfine(fraction); }
-    void disk_drive(const QString& drive) override { m_inner.disk_drive(drive); }
-    void dance_tempo(double factor) override { m_inner.dance_tempo(factor); }
-    void dance_speed(double speed) override { m_inner.dance_speed(speed); }
-    double get_dance_speed() const override { return m_inner.get_dance_speed(); }
-    void dance_volume(int value) override { m_inner.dance_volume(value); }
+    void seekToFraction(double fraction) override { m_inner.seekToFraction(fraction); }
+    void setCdDrive(const QString& drive) override { m_inner.setCdDrive(drive); }
+    void setTempo(double factor) override { m_inner.setTempo(factor); }
+    void setSpeed(double speed) override { m_inner.setSpeed(speed); }
+    double speed() const override { return m_inner.speed(); }
+    void setVolume(int value) override { m_inner.setVolume(value); }
+    void applyTone(ToneBand band) override { m_inner.applyTone(band); }
     void play() override { m_inner.play(); }
-    void stopdance(int inCountdown) override { m_inner.stopdance(inCountdown); }
-    void pause(int paused) override { m_inner.pause(paused); }
-    void done() override { m_inner.done(); }
-    void UpdateFX(int band) override { m_inner.UpdateFX(band); }
-    int errorCode() const override { return m_inner.errorCode(); }
-    int reinitOutput() override { return m_inner.reinitOutput(); }
+    void stop() override { m_inner.stop(); }
+    void stopAndReloadAtMarker() override { m_inner.stopAndReloadAtMarker(); }
+    void pauseAndRewindToMarker() override { m_inner.pauseAndRewindToMarker(); }
+    void shutDown() override { m_inner.shutDown(); }
+    Error lastError() const override { return m_inner.lastError(); }
+    Error reopenOutput() override { return m_inner.reopenOutput(); }
 
 private:
     ScriptedAudioEngine& m_inner;

@@ -1,9 +1,9 @@
 #include "platform/programdirectory.h"
 #include "platform/textfile.h"
+#include "playback/programsequencerqueue.h"
 #include "playback/sequencer.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
-#include "playback/programsequencerqueue.h"
 #include "queue/queueeditor.h"
 #include "queue/queuefiles.h"
 #include "sequencerfixture.h"
@@ -47,7 +47,8 @@ TEST_F(SequencerProgramTest, DancesLeaveTheTopAndTheOverflowRefillsTheRows)
         << "the queue file follows the Program";
 
     playToEnd();
-    ASSERT_TRUE(runUntil([this] { return st().nowPlaying == names[1] && engine.is_playing() == 1; }, 8000));
+    ASSERT_TRUE(runUntil(
+        [this] { return st().nowPlaying == names[1] && engine.activity() == AudioEngine::Activity::Playing; }, 8000));
     run(5000);
     seq().prev();
     EXPECT_EQ(st().nowPlaying, names[0]);

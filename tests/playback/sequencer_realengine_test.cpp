@@ -8,11 +8,11 @@
 #include "platform/pathmapper.h"
 #include "platform/programdirectory.h"
 #include "platform/textfile.h"
+#include "playback/programsequencerqueue.h"
 #include "playback/runninglog.h"
 #include "playback/sequencer.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
-#include "playback/programsequencerqueue.h"
 #include "queue/queueeditor.h"
 #include "queue/queuefiles.h"
 #include "sequencerfixture.h"
@@ -156,7 +156,7 @@ protected:
 
     // Moves virtual time on in steps of 100 ms: the output pulls the frames of
     // each step, as a device would, with the decoder kept ahead of it; then the
-    // clock and the timers follow.
+    // clock and the timers follow, and a load they asked for is answered.
     void run(int ms)
     {
         std::vector<float> buffer(1024 * 2);
@@ -168,6 +168,7 @@ protected:
             }
             clock.set(clock.now().addMSecs(100));
             timers.advance(100);
+            ASSERT_TRUE(engine->waitForLoad());
         }
     }
     template <typename Predicate> bool runUntil(Predicate done, int maxMs)
@@ -181,7 +182,7 @@ protected:
     }
     bool playToEnd(int maxMs = 6000)
     {
-        return runUntil([this] { return engine->is_playing() == AudioEngine::Stopped; }, maxMs);
+        return runUntil([this] { return engine->activity() == AudioEngine::Activity::Stopped; }, maxMs);
     }
 
     // Record dates hold the wall time as written, marked UTC.
@@ -252,12 +253,13 @@ TEST_F(SequencerRealEngineTest, EveningOfDancesTeaserStopAndMissingFilePlaysOnTh
 
     // Play opens the evening with the first dance.
     seq().play();
+    ASSERT_TRUE(engine->waitForLoad());
     played[Ajde] = stampNow();
     EXPECT_EQ(st().nowPlaying, Ajde);
     EXPECT_EQ(st().nowPlayingCaption, QStringLiteral("Now Playing:"));
     EXPECT_EQ(st().lastPlayedText, QStringLiteral("1/1/1900")) << "the date before this start";
-    EXPECT_EQ(engine->is_playing(), AudioEngine::Playing);
-    EXPECT_EQ(engine->get_file_name(), pathOf(Ajde));
+    EXPECT_EQ(engine->activity(), AudioEngine::Activity::Playing);
+    EXPECT_EQ(engine->fileName(), pathOf(Ajde));
     const RunningLog::Contents log = runningLog.read();
     EXPECT_EQ(log.programmer, QStringLiteral("Ann"));
     EXPECT_EQ(log.startTime, QStringLiteral("19:30:00"));
@@ -266,7 +268,7 @@ TEST_F(SequencerRealEngineTest, EveningOfDancesTeaserStopAndMissingFilePlaysOnTh
     run(1200);
     EXPECT_EQ(st().elapsedLabel, QStringLiteral("0:01"));
     EXPECT_EQ(st().totalLabel, QStringLiteral("0:03"));
-    EXPECT_EQ(engine->is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(engine->activity(), AudioEngine::Activity::Playing);
 
     // It ends; TEASER is queued up and the record takes the measured length.
     ASSERT_TRUE(playToEnd());
@@ -281,19 +283,19 @@ TEST_F(SequencerRealEngineTest, EveningOfDancesTeaserStopAndMissingFilePlaysOnTh
     played[Hasapiko] = stampNow();
     EXPECT_EQ(st().nowPlaying, Hasapiko);
     EXPECT_TRUE(st().teaserInProgressShown);
-    EXPECT_EQ(engine->is_playing(), AudioEngine::Playing);
-    EXPECT_EQ(engine->get_file_name(), pathOf(Hasapiko));
+    EXPECT_EQ(engine->activity(), AudioEngine::Activity::Playing);
+    EXPECT_EQ(engine->fileName(), pathOf(Hasapiko));
     expectBooks({Stop, Mayim, Zemer}, {Ajde, Hasapiko}, {Ajde, Hasapiko}, {Ajde, Hasapiko}, played);
 
     // ... a hold-off in silence ...
     ASSERT_TRUE(runUntil([this] { return st().teaserPhase == SequencerState::TeaserPhase::HoldOff; }, 1500));
-    EXPECT_NE(engine->is_playing(), AudioEngine::Playing);
+    EXPECT_NE(engine->activity(), AudioEngine::Activity::Playing);
 
     // ... then the whole dance from its beginning, one play in the lists.
     ASSERT_TRUE(runUntil([this] { return st().teaserPhase == SequencerState::TeaserPhase::None; }, 1500));
     EXPECT_FALSE(st().teaserInProgressShown);
-    EXPECT_EQ(engine->is_playing(), AudioEngine::Playing);
-    EXPECT_LT(engine->dance_position(), 0.2);
+    EXPECT_EQ(engine->activity(), AudioEngine::Activity::Playing);
+    EXPECT_LT(engine->position(), 0.2);
     EXPECT_EQ(st().nowPlaying, Hasapiko);
     // temp.txt has a line per start; a replay takes the two as one.
     expectBooks({Stop, Mayim, Zemer}, {Ajde, Hasapiko}, {Ajde, Hasapiko}, {Ajde, Hasapiko, Hasapiko}, played);
@@ -312,19 +314,20 @@ TEST_F(SequencerRealEngineTest, EveningOfDancesTeaserStopAndMissingFilePlaysOnTh
     played[Mayim] = stampNow();
     EXPECT_FALSE(st().started);
     EXPECT_EQ(st().nowPlaying, Mayim);
-    EXPECT_EQ(engine->get_file_name(), pathOf(Mayim));
-    EXPECT_NE(engine->is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(engine->fileName(), pathOf(Mayim));
+    EXPECT_NE(engine->activity(), AudioEngine::Activity::Playing);
     expectBooks({Zemer}, {Ajde, Hasapiko, Mayim}, {Ajde, Hasapiko, Mayim}, {Ajde, Hasapiko, Hasapiko, Mayim}, played);
     run(5000);
     EXPECT_EQ(st().nowPlaying, Mayim) << "nothing moves while stopped";
-    EXPECT_NE(engine->is_playing(), AudioEngine::Playing);
+    EXPECT_NE(engine->activity(), AudioEngine::Activity::Playing);
     EXPECT_EQ(program.texts(), QStringList{Zemer});
 
     // Play starts it from its beginning.
     seq().play();
+    ASSERT_TRUE(engine->waitForLoad());
     EXPECT_FALSE(st().stoppedShown);
-    EXPECT_EQ(engine->is_playing(), AudioEngine::Playing);
-    EXPECT_LT(engine->dance_position(), 0.01);
+    EXPECT_EQ(engine->activity(), AudioEngine::Activity::Playing);
+    EXPECT_LT(engine->position(), 0.01);
     expectBooks({Zemer}, {Ajde, Hasapiko, Mayim}, {Ajde, Hasapiko, Mayim}, {Ajde, Hasapiko, Hasapiko, Mayim, Mayim},
                 played);
 
@@ -346,7 +349,7 @@ TEST_F(SequencerRealEngineTest, EveningOfDancesTeaserStopAndMissingFilePlaysOnTh
 
     run(5000);
     EXPECT_EQ(st().nowPlaying, BadZemer);
-    EXPECT_EQ(engine->is_playing(), AudioEngine::Stopped);
+    EXPECT_EQ(engine->activity(), AudioEngine::Activity::Stopped);
     EXPECT_EQ(prompts.shown().size(), 1u);
     EXPECT_DOUBLE_EQ(record(Zemer).Duration, 9) << "nothing measured for a missing file";
     EXPECT_DOUBLE_EQ(record(Ajde).Duration, exactLength(Ajde));

@@ -27,10 +27,10 @@ protected:
     // Plays the first dance to its end and waits until the pause timer has acted.
     void endFirstDanceAndWaitForTheAdvance()
     {
-        const int before = timers.firedCount(QStringLiteral("Timer4"));
+        const int before = timers.firedCount(QStringLiteral("pause"));
         seq().play();
         playToEnd();
-        ASSERT_TRUE(runUntil([&] { return timers.firedCount(QStringLiteral("Timer4")) > before; }, 8000))
+        ASSERT_TRUE(runUntil([&] { return timers.firedCount(QStringLiteral("pause")) > before; }, 8000))
             << st().nowPlaying.toStdString() << " " << timers.armedNames().join(QLatin1Char(',')).toStdString() << " "
             << before;
     }
@@ -54,10 +54,10 @@ TEST_F(SpecialEntriesTest, TeaserPlaysASnippetCountsTheHoldOffDownThenTheWholeDa
     EXPECT_TRUE(record(Mayim).CrossedOut);
 
     run(9900);
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
     run(200);
     EXPECT_EQ(st().teaserPhase, SequencerState::TeaserPhase::HoldOff) << "after 10 s of snippet";
-    EXPECT_NE(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_NE(engine.activity(), AudioEngine::Activity::Playing);
     EXPECT_TRUE(st().teaserInProgressShown);
     EXPECT_FALSE(st().stoppedShown);
     EXPECT_EQ(st().pauseCaption, QStringLiteral("Pause"));
@@ -69,8 +69,8 @@ TEST_F(SpecialEntriesTest, TeaserPlaysASnippetCountsTheHoldOffDownThenTheWholeDa
 
     ASSERT_TRUE(runUntil([this] { return st().teaserPhase == SequencerState::TeaserPhase::None; }, 5200));
     EXPECT_FALSE(st().teaserInProgressShown);
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
-    EXPECT_LT(engine.dance_position(), 0.2) << "the whole dance from 0:00";
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
+    EXPECT_LT(engine.position(), 0.2) << "the whole dance from 0:00";
     EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim})) << "one play, not two";
     run(30000);
     EXPECT_EQ(st().elapsedLabel, QStringLiteral("0:30"));
@@ -91,8 +91,8 @@ TEST_F(SpecialEntriesTest, StopBetweenTwoDancesLeavesTheNextOneLoadedAndStopped)
     EXPECT_TRUE(st().stoppedShown);
     EXPECT_FALSE(st().started);
     EXPECT_EQ(st().nowPlaying, Mayim);
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Mayim)));
-    EXPECT_NE(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(engine.fileName(), pathOf(record(Mayim)));
+    EXPECT_NE(engine.activity(), AudioEngine::Activity::Playing);
     EXPECT_EQ(queue.entries, QStringList{Zemer});
     EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim}));
     run(10000);
@@ -100,8 +100,8 @@ TEST_F(SpecialEntriesTest, StopBetweenTwoDancesLeavesTheNextOneLoadedAndStopped)
     EXPECT_EQ(queue.entries, QStringList{Zemer});
 
     seq().play();
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
-    EXPECT_LT(engine.dance_position(), 0.01) << "Play starts it from its beginning";
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
+    EXPECT_LT(engine.position(), 0.01) << "Play starts it from its beginning";
     EXPECT_FALSE(st().stoppedShown);
 }
 
@@ -142,7 +142,7 @@ TEST_F(SpecialEntriesTest, AnnouncementsBetweenTwoDancesTakeAlmostNoPauseAndStay
 
     seq().play();
     EXPECT_TRUE(st().showMessage.isEmpty());
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
 }
 
 TEST_F(SpecialEntriesTest, MessageAsTheLastEntryStaysOnTheLine)
@@ -195,7 +195,7 @@ TEST_F(SpecialEntriesTest, TeaserWithNothingBehindIsRemovedAndPlayEnds)
     EXPECT_TRUE(queue.entries.isEmpty());
     EXPECT_EQ(st().teaserPhase, SequencerState::TeaserPhase::None);
     run(10000);
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Hora)));
+    EXPECT_EQ(engine.fileName(), pathOf(record(Hora)));
 }
 
 TEST_F(SpecialEntriesTest, PlayAfterDelayDuringATeaserStartsTheDanceAfterOnePause)
@@ -210,13 +210,13 @@ TEST_F(SpecialEntriesTest, PlayAfterDelayDuringATeaserStartsTheDanceAfterOnePaus
     EXPECT_FALSE(st().teaserInProgressShown);
     EXPECT_TRUE(st().delayedStartPending);
     EXPECT_FALSE(st().playEnabled);
-    EXPECT_NE(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_NE(engine.activity(), AudioEngine::Activity::Playing);
     run(4900);
-    EXPECT_NE(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_NE(engine.activity(), AudioEngine::Activity::Playing);
     run(200);
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Mayim)));
-    EXPECT_LT(engine.dance_position(), 0.2);
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
+    EXPECT_EQ(engine.fileName(), pathOf(record(Mayim)));
+    EXPECT_LT(engine.position(), 0.2);
     EXPECT_TRUE(st().playEnabled);
 }
 
@@ -227,7 +227,11 @@ TEST_F(SpecialEntriesTest, SecondStartOnOneDateRecordsTheTeachingDateWhenTheSett
     seq().play();
     EXPECT_EQ(record(Hora).LastTaught, DanceRecord::neverDate()) << "not at the first start";
     playToEnd();
-    runUntil([this] { return st().nowPlaying == Mayim && st().started && engine.is_playing() == 1; }, 8000);
+    runUntil(
+        [this] {
+            return st().nowPlaying == Mayim && st().started && engine.activity() == AudioEngine::Activity::Playing;
+        },
+        8000);
     playToEnd();
     runUntil([this] { return queue.entries.isEmpty(); }, 8000);
     EXPECT_EQ(record(Hora).LastTaught.date(), QDate(2026, 12, 16));

@@ -32,7 +32,7 @@ TEST_F(EveningTest, ThreeDancesPlayOneAfterAnotherWithAPauseAndTheBookkeepingOfE
     EXPECT_EQ(st().nowPlayingCaption, QStringLiteral("Now Playing:"));
     EXPECT_EQ(st().fromLine, QStringLiteral("Romania"));
     EXPECT_TRUE(st().started);
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
     EXPECT_EQ(engine.volumeValue(), -1000) << "the record's volume";
     EXPECT_EQ(queue.entries, (QStringList{Mayim, Zemer}));
     EXPECT_EQ(session.eveningPlayed(), QStringList{Hora});
@@ -63,7 +63,7 @@ TEST_F(EveningTest, ThreeDancesPlayOneAfterAnotherWithAPauseAndTheBookkeepingOfE
 
     run(4500);
     EXPECT_EQ(st().nowPlayingCaption, QStringLiteral("Now Playing:")) << "after one pause";
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Mayim)));
+    EXPECT_EQ(engine.fileName(), pathOf(record(Mayim)));
     EXPECT_EQ(queue.entries, QStringList{Zemer});
     EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim}));
     EXPECT_EQ(tempLines(), (QStringList{Hora, Mayim}));
@@ -96,7 +96,7 @@ TEST_F(EveningTest, DanceAddedDuringTheLastCountdownWaitsOnlyForTheRestOfIt)
     EXPECT_EQ(st().nowPlayingCaption, QStringLiteral("Queuing up:"));
     run(2500);
     EXPECT_EQ(st().nowPlayingCaption, QStringLiteral("Now Playing:")) << "well before a full pause";
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Mayim)));
+    EXPECT_EQ(engine.fileName(), pathOf(record(Mayim)));
 }
 
 TEST_F(EveningTest, PlayDuringTheCountdownStartsTheQueuedDanceAtOnceAndTakesItOffTheProgram)
@@ -108,7 +108,7 @@ TEST_F(EveningTest, PlayDuringTheCountdownStartsTheQueuedDanceAtOnceAndTakesItOf
     ASSERT_EQ(st().nowPlayingCaption, QStringLiteral("Queuing up:"));
     seq().play();
     EXPECT_EQ(st().nowPlaying, Mayim);
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
     EXPECT_EQ(queue.entries, QStringList{Zemer});
     EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim}));
     EXPECT_TRUE(record(Mayim).CrossedOut);
@@ -161,9 +161,9 @@ TEST_F(EveningTest, MissingFileIsReportedMarkedAndTheNextDanceFollowsAfterOnePau
     EXPECT_EQ(st().nowPlaying, Zemer) << "queued up by the next end detection";
     EXPECT_EQ(st().nowPlayingCaption, QStringLiteral("Queuing up:"));
     const qint64 queuedAt = timers.nowMs();
-    ASSERT_TRUE(runUntil([this] { return engine.is_playing() == AudioEngine::Playing; }, 7000));
+    ASSERT_TRUE(runUntil([this] { return engine.activity() == AudioEngine::Activity::Playing; }, 7000));
     EXPECT_GE(timers.nowMs() - queuedAt, 4000) << "after one pause";
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Zemer)));
+    EXPECT_EQ(engine.fileName(), pathOf(record(Zemer)));
 }
 
 TEST_F(EveningTest, RecordTakesTheMeasuredLengthNotTheHeadersEstimate)
@@ -194,8 +194,8 @@ TEST_F(EveningTest, NamesThatCannotBePlayedAreNoticedAndPlayMovesOn)
     ASSERT_TRUE(runUntil([&] { return notices.text().startsWith(other); }, 8000));
     EXPECT_TRUE(notices.text().startsWith(other + QStringLiteral(", ") + lost + QStringLiteral(" is bad format")))
         << "a second name joins the notice";
-    ASSERT_TRUE(runUntil([&] { return engine.is_playing() == AudioEngine::Playing; }, 8000));
-    EXPECT_EQ(engine.get_file_name(), pathOf(record(Mayim)));
+    ASSERT_TRUE(runUntil([&] { return engine.activity() == AudioEngine::Activity::Playing; }, 8000));
+    EXPECT_EQ(engine.fileName(), pathOf(record(Mayim)));
     EXPECT_EQ(tempLines(), (QStringList{Hora, Mayim}));
 
     // After a change of database the notice says so.
@@ -221,6 +221,6 @@ TEST_F(EveningTest, InvalidDurationIsNoticedAndReportedToTheProblemLog)
     EXPECT_EQ(log[1], QStringLiteral("File may have bad format (invalid duration reported)."));
     EXPECT_EQ(log[2], QStringLiteral("file name: ") + pathOf(record(Mayim)));
     EXPECT_EQ(log[3], QStringLiteral("dance name:") + Mayim);
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing) << "it plays all the same";
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing) << "it plays all the same";
     EXPECT_DOUBLE_EQ(record(Mayim).Duration, 20) << "the engine's length replaces the invalid one";
 }

@@ -73,13 +73,13 @@ public:
     void setTempoSlider(int value) override
     {
         tempo = value;
-        m_engine.dance_tempo(1 + value / 500.0);
+        m_engine.setTempo(1 + value / 500.0);
     }
     int volumeSlider() const override { return volume; }
     void setVolumeSlider(int value) override
     {
         volume = value;
-        m_engine.dance_volume(value);
+        m_engine.setVolume(value);
     }
     QString pauseBoxText() const override { return pauseBox; }
     void setPauseBoxText(const QString& text) override { pauseBox = text; }
@@ -184,7 +184,7 @@ protected:
     // Runs until the engine has played the loaded dance to its end.
     void playToEnd()
     {
-        runUntil([this] { return engine.is_playing() != AudioEngine::Playing; });
+        runUntil([this] { return engine.activity() != AudioEngine::Activity::Playing; });
     }
     QStringList tempLines() const { return runningLog.read().entries; }
 

@@ -26,7 +26,7 @@ protected:
         table.append(dance(QStringLiteral("Hora")));
         table.append(dance(QStringLiteral("Misirlou")));
         engine.setDuration(QStringLiteral("/m/Hora.mp3"), 180);
-        engine.dance_name(QStringLiteral("/m/Hora.mp3"));
+        engine.load(QStringLiteral("/m/Hora.mp3"));
         engine.clearCalls();
     }
 
@@ -154,7 +154,7 @@ TEST_F(TempoVolumeTest, StartingADanceShowsItsSpeedSoSaveKeepsItExactly)
     // A new dance loads at normal tempo: the slider's value reaches it even
     // when the slider does not move.
     tv.setTempo(10);
-    engine.dance_name(QStringLiteral("/m/Hora.mp3"));
+    engine.load(QStringLiteral("/m/Hora.mp3"));
     ASSERT_DOUBLE_EQ(engine.tempoFactor(), 1.0);
     tv.showSpeed(1.02);
     EXPECT_DOUBLE_EQ(engine.tempoFactor(), 1.02);

@@ -19,4 +19,11 @@ struct EngineRig {
         output = out.get();
         engine = std::make_unique<PlayerEngine>(host, std::move(out));
     }
+
+    // Loads and takes the engine's answer here, as the player's event loop would.
+    void load(const QString& text)
+    {
+        engine->load(text);
+        engine->waitForLoad();
+    }
 };

@@ -3,8 +3,29 @@
 #include "audio/audiohost.h"
 #include "audio/audiounits.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+const char* bandName(AudioEngine::ToneBand band)
+{
+    switch (band) {
+    case AudioEngine::ToneBand::Bass:
+        return "Bass";
+    case AudioEngine::ToneBand::Mid:
+        return "Mid";
+    case AudioEngine::ToneBand::Treble:
+        return "Treble";
+    case AudioEngine::ToneBand::Reverb:
+        return "Reverb";
+    }
+    return "?";
+}
+
+} // namespace
 
 ScriptedAudioEngine::ScriptedAudioEngine(AudioHost* host)
     : m_host(host)
@@ -21,18 +42,32 @@ void ScriptedAudioEngine::removeDuration(const QString& path)
     m_durations.remove(path);
 }
 
-void ScriptedAudioEngine::advance(double seconds)
+void ScriptedAudioEngine::setEstimatedDuration(const QString& path, double estimate)
 {
-    if (!m_loaded || m_state != State::Playing || seconds <= 0)
-        return;
-    m_position += seconds * AudioUnits::tempoRatio(m_tempo);
-    if (m_position >= m_duration) {
-        m_position = m_duration;
-        m_state = State::Ended;
-    }
+    m_estimates.insert(path, estimate);
 }
 
-void ScriptedAudioEngine::load(const QString& path)
+void ScriptedAudioEngine::advance(double seconds)
+{
+    if (seconds > 0) {
+        m_nowMs += seconds * 1000.0;
+        if (m_loaded && m_state == State::Playing) {
+            m_position += seconds * AudioUnits::tempoRatio(m_tempo);
+            if (m_position >= m_duration) {
+                m_position = m_duration;
+                m_state = State::Ended;
+            }
+        }
+    }
+    for (auto& [done, result] : std::exchange(m_replaced, {})) {
+        if (done)
+            done(result);
+    }
+    if (m_pending && m_pending->dueMs <= m_nowMs)
+        answerPending();
+}
+
+void ScriptedAudioEngine::loadNow(const QString& path)
 {
     m_path = path;
     m_loaded = !m_deviceLost && m_durations.contains(path);
@@ -41,51 +76,99 @@ void ScriptedAudioEngine::load(const QString& path)
     m_position = 0.0;
     m_state = State::Unstarted;
     m_tempo = 1.0; // a new dance starts at normal tempo
-    m_error = m_loaded ? ErrorNone : ErrorFileOpen;
+    if (m_loaded)
+        m_error = Error::None;
+    else if (m_deviceLost)
+        m_error = Error::Device;
+    else
+        m_error = QFileInfo(path).isFile() ? Error::Format : Error::FileOpen;
     if (m_loaded && m_host) {
-        for (int band = 0; band < 4; ++band)
-            applyTone(band);
+        for (int band = 0; band < ToneBandCount; ++band)
+            setToneFromHost(static_cast<ToneBand>(band));
         m_volume = m_host->volumeSlider();
     }
 }
 
-void ScriptedAudioEngine::dance_name(const QString& passedInData)
+void ScriptedAudioEngine::request(const QString& path, LoadDone done)
 {
-    m_calls << QStringLiteral("dance_name(%1)").arg(passedInData);
-    load(passedInData);
+    if (m_pending) {
+        LoadResult replaced;
+        replaced.text = m_path;
+        replaced.superseded = true;
+        m_replaced.emplace_back(std::move(m_pending->done), replaced);
+    }
+    m_path = path;
+    m_loaded = false; // the dance before is released at once
+    m_state = State::Unstarted;
+    m_error = Error::None;
+    m_pending = Pending{};
+    m_pending->done = std::move(done);
+    m_pending->dueMs = m_nowMs + m_loadDelayMs;
+}
+
+void ScriptedAudioEngine::answerPending()
+{
+    const Pending pending = std::move(*m_pending);
+    m_pending.reset();
+    loadNow(m_path);
+    if (m_loaded) {
+        if (pending.volume)
+            m_volume = *pending.volume;
+        if (pending.tempoFactor)
+            m_tempo = *pending.tempoFactor;
+        if (pending.seekFraction)
+            m_position = m_duration * std::clamp(*pending.seekFraction, 0.0, 1.0);
+        if (pending.play)
+            m_state = State::Playing;
+    }
+    LoadResult result;
+    result.text = m_path;
+    result.error = m_error;
+    result.fileFound = QFileInfo(m_path).isFile();
+    if (pending.done)
+        pending.done(result);
+}
+
+void ScriptedAudioEngine::load(const QString& text, LoadDone done)
+{
+    m_calls << QStringLiteral("load(%1)").arg(text);
+    request(text, std::move(done));
+    if (m_loadDelayMs <= 0)
+        answerPending();
 }
 
 bool ScriptedAudioEngine::needLoaded()
 {
-    m_error = m_loaded ? ErrorNone : ErrorHandle;
+    m_error = m_loaded ? Error::None : Error::Handle;
     return m_loaded;
 }
 
-double ScriptedAudioEngine::dance_duration() const
+double ScriptedAudioEngine::duration() const
 {
     if (!m_loaded)
         return -1.0;
     return m_settled ? m_duration : m_estimates.value(m_path);
 }
 
-void ScriptedAudioEngine::setEstimatedDuration(const QString& path, double estimate)
-{
-    m_estimates.insert(path, estimate);
-}
-
-double ScriptedAudioEngine::dance_position() const
+double ScriptedAudioEngine::position() const
 {
     return m_loaded ? m_position : -1.0;
 }
 
-int ScriptedAudioEngine::is_playing() const
+AudioEngine::Activity ScriptedAudioEngine::activity() const
 {
-    return m_loaded && m_state == State::Playing ? Playing : Stopped;
+    if (m_pending)
+        return m_pending->play ? Activity::Playing : Activity::Stopped;
+    return m_loaded && m_state == State::Playing ? Activity::Playing : Activity::Stopped;
 }
 
-void ScriptedAudioEngine::dance_positionfine(double fraction)
+void ScriptedAudioEngine::seekToFraction(double fraction)
 {
-    m_calls << QStringLiteral("dance_positionfine(%1)").arg(fraction);
+    m_calls << QStringLiteral("seekToFraction(%1)").arg(fraction);
+    if (m_pending) {
+        m_pending->seekFraction = fraction;
+        return;
+    }
     if (!needLoaded())
         return;
     m_position = m_duration * std::clamp(fraction, 0.0, 1.0);
@@ -93,56 +176,73 @@ void ScriptedAudioEngine::dance_positionfine(double fraction)
         m_state = State::Stopped;
 }
 
-void ScriptedAudioEngine::disk_drive(const QString& cdDrive)
+void ScriptedAudioEngine::setCdDrive(const QString& cdDrive)
 {
-    m_calls << QStringLiteral("disk_drive(%1)").arg(cdDrive);
+    m_calls << QStringLiteral("setCdDrive(%1)").arg(cdDrive);
 }
 
-void ScriptedAudioEngine::dance_tempo(double speedFactor)
+void ScriptedAudioEngine::setTempo(double speedFactor)
 {
-    m_calls << QStringLiteral("dance_tempo(%1)").arg(speedFactor);
-    if (needLoaded())
+    m_calls << QStringLiteral("setTempo(%1)").arg(speedFactor);
+    if (m_pending)
+        m_pending->tempoFactor = speedFactor;
+    else if (needLoaded())
         m_tempo = speedFactor;
 }
 
-void ScriptedAudioEngine::dance_speed(double speed)
+void ScriptedAudioEngine::setSpeed(double speed)
 {
-    m_calls << QStringLiteral("dance_speed(%1)").arg(speed);
+    m_calls << QStringLiteral("setSpeed(%1)").arg(speed);
     m_speed = speed;
 }
 
-void ScriptedAudioEngine::dance_volume(int value)
+void ScriptedAudioEngine::setVolume(int value)
 {
-    m_calls << QStringLiteral("dance_volume(%1)").arg(value);
-    if (needLoaded())
+    m_calls << QStringLiteral("setVolume(%1)").arg(value);
+    if (m_pending)
+        m_pending->volume = value;
+    else if (needLoaded())
         m_volume = value;
 }
 
 void ScriptedAudioEngine::play()
 {
     m_calls << QStringLiteral("play()");
+    if (m_pending) {
+        m_pending->play = true;
+        return;
+    }
     if (!needLoaded())
         return;
     if (m_state != State::Ended)
         m_state = State::Playing;
 }
 
-void ScriptedAudioEngine::stopdance(int inCountdown)
+void ScriptedAudioEngine::stop()
 {
-    m_calls << QStringLiteral("stopdance(%1)").arg(inCountdown);
+    m_calls << QStringLiteral("stop()");
+    if (m_pending)
+        m_pending->play = false;
     if (m_loaded && m_state == State::Playing)
         m_state = State::Stopped;
-    if (inCountdown == 0)
-        reload();
 }
 
-void ScriptedAudioEngine::pause(int paused)
+void ScriptedAudioEngine::stopAndReloadAtMarker()
 {
-    m_calls << QStringLiteral("pause(%1)").arg(paused);
-    if (paused == -1)
-        reload();
-    else if (needLoaded() && m_state != State::Ended)
-        m_state = State::Playing;
+    m_calls << QStringLiteral("stopAndReloadAtMarker()");
+    if (m_pending)
+        m_pending->play = false;
+    if (m_loaded && m_state == State::Playing)
+        m_state = State::Stopped;
+    reload();
+}
+
+void ScriptedAudioEngine::pauseAndRewindToMarker()
+{
+    m_calls << QStringLiteral("pauseAndRewindToMarker()");
+    if (m_pending)
+        m_pending->play = false;
+    reload();
 }
 
 void ScriptedAudioEngine::reload()
@@ -150,41 +250,46 @@ void ScriptedAudioEngine::reload()
     if (!m_host)
         return;
     const int marker = m_host->progressMarker();
-    load(m_host->lastStartedPath());
-    if (m_loaded) {
-        m_position = m_duration * marker / 3900.0;
-        m_tempo = AudioUnits::speedFactorForSlider(m_host->tempoSlider());
-        m_volume = m_host->volumeSlider();
-    }
+    request(m_host->lastStartedPath(), {});
+    m_pending->seekFraction = marker / 3900.0;
+    m_pending->tempoFactor = AudioUnits::speedFactorForSlider(m_host->tempoSlider());
+    m_pending->volume = m_host->volumeSlider();
+    if (m_loadDelayMs <= 0)
+        answerPending();
 }
 
-void ScriptedAudioEngine::done()
+void ScriptedAudioEngine::shutDown()
 {
-    m_calls << QStringLiteral("done()");
+    m_calls << QStringLiteral("shutDown()");
+    m_pending.reset();
+    m_replaced.clear();
     m_loaded = false;
     m_done = true;
 }
 
-void ScriptedAudioEngine::UpdateFX(int band)
+void ScriptedAudioEngine::applyTone(ToneBand band)
 {
-    m_calls << QStringLiteral("UpdateFX(%1)").arg(band);
+    m_calls << QStringLiteral("applyTone(%1)").arg(QLatin1String(bandName(band)));
+    if (m_pending)
+        return; // the dance on its way takes every band from the host
     if (needLoaded())
-        applyTone(band);
+        setToneFromHost(band);
 }
 
-void ScriptedAudioEngine::applyTone(int band)
+void ScriptedAudioEngine::setToneFromHost(ToneBand band)
 {
     if (!m_host)
         return;
-    if (band == 3)
-        m_reverbWet = AudioUnits::reverbWet(m_host->toneSlider(3));
-    else if (band >= 0 && band < 3)
-        m_toneDb[band] = AudioUnits::bandGainDb(m_host->toneSlider(band));
+    const int slider = m_host->toneSlider(static_cast<int>(band));
+    if (band == ToneBand::Reverb)
+        m_reverbWet = AudioUnits::reverbWet(slider);
+    else
+        m_toneDb[static_cast<int>(band)] = AudioUnits::bandGainDb(slider);
 }
 
-int ScriptedAudioEngine::reinitOutput()
+AudioEngine::Error ScriptedAudioEngine::reopenOutput()
 {
-    m_calls << QStringLiteral("reinitOutput()");
-    m_error = m_deviceLost ? ErrorDevice : ErrorNone;
+    m_calls << QStringLiteral("reopenOutput()");
+    m_error = m_deviceLost ? Error::Device : Error::None;
     return m_error;
 }

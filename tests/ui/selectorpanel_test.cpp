@@ -217,13 +217,13 @@ TEST_F(SelectorPanelTest, RowBoxQueuesOnLeftAndShowsInfoWithASnippetOnRight)
                                            "Type:\t\tCouple\r\nLast Played:\t1/1/1900"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(info->box())->text(QAccessible::Name), info->text());
     EXPECT_DOUBLE_EQ(session.dances()[2].Duration, 200);
-    EXPECT_TRUE(engine.calls().contains(QStringLiteral("dance_name(/music/d2.mp3)")));
-    EXPECT_EQ(engine.is_playing(), AudioEngine::Playing);
+    EXPECT_TRUE(engine.calls().contains(QStringLiteral("load(/music/d2.mp3)")));
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
 
     engine.clearCalls();
     press(QEvent::MouseButtonRelease, Qt::RightButton, boxCentre(2));
     EXPECT_FALSE(info->isVisible());
-    EXPECT_EQ(engine.calls(), QStringList{QStringLiteral("stopdance(0)")});
+    EXPECT_EQ(engine.calls(), QStringList{QStringLiteral("stopAndReloadAtMarker()")});
     EXPECT_FALSE(panel->rowsModel()->index(2).data(SelectorRowsModel::BoxPressedRole).toBool());
 
     // Blank rows do nothing.

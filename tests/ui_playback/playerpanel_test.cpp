@@ -213,8 +213,8 @@ TEST_F(PlayerPanelTest, SlidersKeysAndProgressBarReachTheModelAndTheEngine)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() / 2));
     ASSERT_FALSE(engine.calls().isEmpty());
     const QString call = engine.calls().first();
-    ASSERT_TRUE(call.startsWith(QStringLiteral("dance_positionfine("))) << call.toStdString();
-    EXPECT_NEAR(call.mid(19).chopped(1).toDouble(), 0.5, 0.01) << "the middle of the bar";
+    ASSERT_TRUE(call.startsWith(QStringLiteral("seekToFraction("))) << call.toStdString();
+    EXPECT_NEAR(call.mid(15).chopped(1).toDouble(), 0.5, 0.01) << "the middle of the bar";
 }
 
 TEST_F(PlayerPanelTest, PauseBoxTypingIsCorrectedAndStored)

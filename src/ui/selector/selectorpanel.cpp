@@ -275,11 +275,13 @@ void SelectorPanel::rowBoxRightPressed(int row)
     const QRect boxGlobal(m_rows->viewport()->mapToGlobal(box.topLeft()), box.size());
     const QRect rowsGlobal(m_rows->mapToGlobal(QPoint(0, 0)), m_rows->size());
     m_info->showInfo(InfoText::build(dance, captions), boxGlobal, rowsGlobal);
-    if (const std::optional<double> length = m_snippet->press(dance)) {
-        // The length just measured replaces an unknown or outdated one at once.
-        dance.Duration = *length;
+    m_snippet->press(dance, [this, dance, captions, boxGlobal, rowsGlobal](double length) mutable {
+        // The length just measured replaces an unknown or outdated one while the info shows.
+        if (!m_info || !m_info->isVisible())
+            return;
+        dance.Duration = length;
         m_info->showInfo(InfoText::build(dance, captions), boxGlobal, rowsGlobal);
-    }
+    });
 }
 
 void SelectorPanel::rowBoxRightReleased()

@@ -1,0 +1,506 @@
+#include "playback/dancestart.h"
+
+#include "database/databasefiles.h"
+#include "database/dbproblemlog.h"
+#include "platform/notices.h"
+#include "platform/pathmapper.h"
+#include "platform/prompts.h"
+#include "platform/timers.h"
+#include "playback/nowplayingline.h"
+#include "playback/runninglog.h"
+#include "playback/sequencer.h"
+#include "playback/sequencercontext.h"
+#include "playback/sequencercontrols.h"
+#include "playback/sequencerqueue.h"
+#include "playback/specialentries.h"
+#include "session/session.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+using namespace SpecialEntries;
+
+namespace {
+
+const QString NextAfterPause =
+    QStringLiteral("**Next dance will start after Pause time (no countdown on progress bar)**");
+
+QString rightTrimmed(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+QString dateText(const QDateTime& date)
+{
+    return date.date().toString(QStringLiteral("M/d/yyyy"));
+}
+
+} // namespace
+
+DanceStart::DanceStart(SequencerContext& context, NowPlayingLine& line)
+    : m_c(context)
+    , m_line(line)
+{
+}
+
+DanceStart::~DanceStart() = default;
+
+DanceRecord* DanceStart::record() const
+{
+    DanceTable& table = m_c.services.session.dances();
+    if (m_index < 0 || m_index >= table.count() || table[m_index].DisplayName != m_name)
+        return nullptr;
+    return &table[m_index];
+}
+
+void DanceStart::start(int index, Then then)
+{
+    m_then = std::move(then);
+    m_index = index;
+    m_resuming = m_c.services.session.resuming();
+    m_c.state.deviceProblem = false;
+    if (index == -1) {
+        startCdTrack();
+        return;
+    }
+    const DanceTable& table = m_c.services.session.dances();
+    const bool inTable = index >= 0 && index < table.count();
+    if (!inTable || (table[index].Folder.isEmpty() && table[index].Filename.isEmpty())) {
+        reportUnplayable();
+        finish(Outcome::Ended);
+        return;
+    }
+    const DanceRecord& dance = table[index];
+    if (!std::isfinite(dance.Speed) || !std::isfinite(dance.Duration)) {
+        finish(Outcome::Failed);
+        return;
+    }
+    m_name = dance.DisplayName;
+    m_path = m_c.services.paths.toNative(dance.Folder, dance.Filename);
+    m_sameFile = m_path == m_c.services.engine.fileName();
+    m_c.state.prevDanceName = m_path;
+    requestLoad();
+}
+
+// --- CD tracks ----------------------------------------------------------------
+
+void DanceStart::startCdTrack()
+{
+    const QString track = m_c.state.nowPlaying.mid(CdTrackPrefix.size());
+    m_c.state.prevDanceName = track;
+    if (m_resuming) {
+        m_c.services.engine.load(track);
+        playCdTrack();
+        return;
+    }
+    loadThen(track, [this](const AudioEngine::LoadResult&) { playCdTrack(); });
+}
+
+void DanceStart::playCdTrack()
+{
+    m_c.services.engine.play();
+    m_c.state.progressMarker = 0;
+    m_c.state.fromLine = QStringLiteral("Compact Disk");
+    m_c.services.controls.setTempoSlider(0);
+    m_c.state.started = true;
+    if (!m_resuming)
+        m_c.services.queue.saveQueueFiles();
+    finish(Outcome::Done);
+}
+
+// --- the record and its file --------------------------------------------------
+
+// The line names no dance of the open database: STOP, TEASER, a SHOW message,
+// an empty line or a dance of the other database. Nothing is loaded: the
+// dance before stays in the engine as it was.
+void DanceStart::reportUnplayable()
+{
+    const QString& line = m_c.state.nowPlaying;
+    const QString top = m_c.services.queue.row(0);
+    const bool expected = line == Stop || line == Announcements ||
+                          (isShownMessage(line) && (isShow(top) || top.isEmpty())) ||
+                          (line == Teaser && (top.isEmpty() || top == Teaser));
+    const auto evening = m_c.services.session.eveningDatabase();
+    Notices& notices = m_c.services.notices;
+    if (expected)
+        notices.noticeOff();
+    else if (evening && *evening != m_c.services.session.database())
+        notices.noticeOn(
+            line + QStringLiteral(" cannot be played. ") +
+                QStringLiteral("If you switched databases, dance is not listed in this database, otherwise ") +
+                QStringLiteral("file is bad format or moved or renamed.") + QStringLiteral("\r\r") + NextAfterPause,
+            true);
+    else if (notices.visible() && notices.text().contains(QLatin1String("bad format or file moved")))
+        notices.noticeOn(line + QStringLiteral(", ") + notices.text(), true);
+    else
+        notices.noticeOn(line + QStringLiteral(" is bad format or file moved or renamed.") + QStringLiteral("\r\r") +
+                             NextAfterPause,
+                         true);
+}
+
+void DanceStart::requestLoad()
+{
+    if (m_resuming) {
+        // The replay of an interrupted evening marks dances played without
+        // playing them: nothing waits for the engine, which keeps the last.
+        m_c.services.engine.load(m_path);
+        if (m_path.contains(QLatin1Char('?')) || !QFileInfo(m_path).isFile()) {
+            reportMissingFile();
+            finish(Outcome::Ended);
+            return;
+        }
+        playDance();
+        return;
+    }
+    loadThen(m_path, [this](const AudioEngine::LoadResult& result) { checkFile(result); });
+}
+
+void DanceStart::checkFile(const AudioEngine::LoadResult& result)
+{
+    if (result.superseded) {
+        startWithoutSound();
+        return;
+    }
+    // A character the code page could not hold came through as "?": no such file.
+    if (m_path.contains(QLatin1Char('?')) || !result.fileFound) {
+        reportMissingFile();
+        finish(Outcome::Ended);
+        return;
+    }
+    const DanceRecord* dance = record();
+    if (!dance) {
+        finish(Outcome::Ended);
+        return;
+    }
+    if (dance->Duration < 0) {
+        checkInvalidDuration();
+        return;
+    }
+    afterDurationCheck();
+}
+
+void DanceStart::reportMissingFile()
+{
+    m_c.services.prompts.message(m_path + QStringLiteral("\r\n\r\n") + QStringLiteral("is missing: Fix database.") +
+                                 QStringLiteral("\r\n\r\n") +
+                                 QStringLiteral("** After pressing OK, next dance will start after Pause time **") +
+                                 QStringLiteral("\r\n") + QStringLiteral("   (Progress bar may not show countdown)"));
+    markBadFile();
+}
+
+void DanceStart::markBadFile()
+{
+    m_line.set(rightTrimmed(m_c.state.nowPlaying) + BadFileMark);
+}
+
+// --- a dance that does not load -------------------------------------------------
+
+void DanceStart::checkInvalidDuration()
+{
+    checkDevice([this](bool deviceOk) {
+        // The check loaded other dances: this one comes back first.
+        loadThen(m_path, [this, deviceOk](const AudioEngine::LoadResult&) {
+            const DanceRecord* dance = record();
+            if (!dance) {
+                finish(Outcome::Ended);
+                return;
+            }
+            m_c.services.notices.noticeOn(
+                m_path + QStringLiteral("\r") + QStringLiteral(" has an invalid duration.") + QStringLiteral("\r\r") +
+                    QStringLiteral("If dance doesn't play, recheck dance database using Cntl-R and/or "
+                                   "check the above-named file.") +
+                    QStringLiteral("\r\n\r\n") +
+                    QStringLiteral("Alternatively the external speaker may be disconnected or non-functioning."),
+                true);
+            m_c.state.noticeShown = true;
+            if (!deviceOk) {
+                const bool quit = m_c.services.prompts.askYesNo(
+                    QStringLiteral("If the error was caused by a speaker disconnecting ") +
+                        QStringLiteral(
+                            "and you've fixed the problem, click Yes below to TERMINATE the QuorvaPlayer, ") +
+                        QStringLiteral("which will save your program queue. Then restart the QuorvaPlayer"),
+                    Prompts::Default::Second);
+                if (quit) {
+                    exitProgram();
+                    return;
+                }
+            }
+            DbProblemLog log(QDir(m_c.services.programDir).filePath(QStringLiteral("db_probs.txt")),
+                             m_c.services.clock);
+            if (!log.appendReport({QStringLiteral("File may have bad format (invalid duration reported)."),
+                                   QStringLiteral("file name: ") + m_path,
+                                   QStringLiteral("dance name:") + dance->DisplayName, QString()}))
+                m_c.services.prompts.message(QStringLiteral(
+                    "Cannot write db_probs.txt. File locked, read-only, or another program is accessing this file"));
+            afterDurationCheck();
+        });
+    });
+}
+
+void DanceStart::afterDurationCheck()
+{
+    DanceRecord* dance = record();
+    if (!dance) {
+        finish(Outcome::Ended);
+        return;
+    }
+    storeLength(*dance);
+    if (m_c.services.engine.duration() < 0) {
+        handleLoadFailure();
+        return;
+    }
+    playDance();
+}
+
+void DanceStart::storeLength(DanceRecord& dance)
+{
+    const AudioEngine& engine = m_c.services.engine;
+    m_unsettledIndex = -1;
+    if (dance.Duration == 0 || engine.duration() > 0) {
+        // A header's estimate is not stored: the measured length is, once known.
+        if (engine.durationSettled())
+            dance.Duration = engine.duration();
+        else
+            m_unsettledIndex = m_index;
+    }
+}
+
+void DanceStart::handleLoadFailure()
+{
+    checkDevice([this](bool deviceOk) {
+        SequencerState& state = m_c.state;
+        Prompts& prompts = m_c.services.prompts;
+        if (deviceOk) {
+            state.deviceProblem = true;
+            if (!state.noticeShown)
+                prompts.message(QStringLiteral("There is an unknown problem with ") + m_path);
+        } else {
+            const bool carryOn = prompts.askYesNo(
+                QStringLiteral("Can't play.  Make sure your speaker is still connected.  ") +
+                QStringLiteral("\r\n\r\n") +
+                QStringLiteral("Click YES to continue *after* you've fixed the speaker.  ") +
+                QStringLiteral("\r\n\r\n") + QStringLiteral("If you can't fix the problem, then click NO to quit.  ") +
+                QStringLiteral("Your program queue will be saved.  Then restart QuorvaPlayer later"));
+            if (!carryOn) {
+                exitProgram();
+                return;
+            }
+            const int code = AudioEngine::errorNumber(m_c.services.engine.reopenOutput());
+            if (m_c.options.developerMode && code != 0)
+                prompts.message(QStringLiteral("DEBUG: Error code from Init was: ") + QString::number(code));
+        }
+        // After the check (and a new output) the dance is loaded once more before it plays.
+        loadThen(m_path, [this](const AudioEngine::LoadResult&) { playDance(); });
+    });
+}
+
+// Succeeds at the first of the table's records 1 .. 10 whose file loads with a length.
+void DanceStart::checkDevice(std::function<void(bool loads)> done)
+{
+    tryForDevice(1, std::move(done));
+}
+
+void DanceStart::tryForDevice(int index, std::function<void(bool loads)> done)
+{
+    const DanceTable& table = m_c.services.session.dances();
+    if (index > std::min(10, table.count() - 1)) {
+        done(false);
+        return;
+    }
+    const QString path = m_c.services.paths.toNative(table[index].Folder, table[index].Filename);
+    loadThen(path, [this, index, done = std::move(done)](const AudioEngine::LoadResult& result) {
+        if (result.fileFound && result.loaded() && m_c.services.engine.duration() > 0)
+            done(true);
+        else
+            tryForDevice(index + 1, done);
+    });
+}
+
+void DanceStart::exitProgram()
+{
+    m_c.services.session.setKeepRecoveryFiles(true);
+    Q_EMIT m_c.sequencer.exitRequested();
+    finish(Outcome::Exit);
+}
+
+// --- playing and the bookkeeping ------------------------------------------------
+
+void DanceStart::playDance()
+{
+    AudioEngine& engine = m_c.services.engine;
+    DanceRecord* dance = record();
+    if (!dance) {
+        finish(Outcome::Ended);
+        return;
+    }
+    engine.play();
+    // The marker belongs to the new dance from here: a stop at once leaves it at its start.
+    m_c.state.progressMarker = 0;
+    const AudioEngine::Error error = engine.lastError();
+    const int code = AudioEngine::errorNumber(error);
+    if (m_c.options.developerMode && code != 0) {
+        m_c.services.prompts.message(QStringLiteral("DEBUG: Error code from play was: ") + QString::number(code));
+        if (error == AudioEngine::Error::Handle)
+            markBadFile();
+    }
+    engine.setVolume(m_resuming ? -4000 : dance->Volume);
+    for (const AudioEngine::ToneBand band : {AudioEngine::ToneBand::Treble, AudioEngine::ToneBand::Mid,
+                                             AudioEngine::ToneBand::Bass, AudioEngine::ToneBand::Reverb})
+        engine.applyTone(band);
+    showDance(*dance);
+    applyTempo(*dance);
+    bookStart(*dance);
+    finish(Outcome::Done);
+}
+
+// Another part of the player (a reload at the marker) took the engine while
+// this dance was on its way: the start is made, silent.
+void DanceStart::startWithoutSound()
+{
+    DanceRecord* dance = record();
+    if (!dance) {
+        finish(Outcome::Ended);
+        return;
+    }
+    m_c.state.progressMarker = 0;
+    showDance(*dance);
+    applyTempo(*dance);
+    bookStart(*dance);
+    finish(Outcome::Done);
+}
+
+void DanceStart::showDance(DanceRecord& dance)
+{
+    SequencerState& state = m_c.state;
+    state.nowPlayingCaption = QStringLiteral("Now Playing:");
+    state.fromLine = m_c.options.fromLineChoreographer ? dance.Choreographer : dance.Country;
+    dance.Volume = static_cast<std::int16_t>(std::clamp<int>(dance.Volume, -4000, 0));
+    if (!m_resuming)
+        m_c.services.controls.setVolumeSlider(dance.Volume);
+}
+
+void DanceStart::applyTempo(DanceRecord& dance)
+{
+    SequencerControls& controls = m_c.services.controls;
+    if (m_sameFile) {
+        // The same dance again (after its teaser, say): the slider stays as the programmer set it.
+        controls.setTempoSlider(controls.tempoSlider());
+        return;
+    }
+    if (dance.Speed == 0) {
+        dance.Speed = 1.0;
+    } else if (dance.Speed <= 0.8) {
+        dance.Speed = 1.0;
+        m_c.services.notices.noticeOn(QStringLiteral("Possible db error: speed too slow.  We reset to 100%.    If you "
+                                                     "want this very slow, adjust slider && hit Save Tempo"),
+                                      true);
+    } else if (dance.Speed > 1.2) {
+        dance.Speed = 1.2;
+    }
+    controls.setTempoSlider(static_cast<int>(std::lround(500 * (dance.Speed - 1))));
+}
+
+void DanceStart::bookStart(const DanceRecord& dance)
+{
+    SequencerState& state = m_c.state;
+    m_c.services.runningLog.append(dance.DisplayName);
+    state.lastPlayedText = dateText(dance.LastPlayed);
+    state.lastTaughtText =
+        dance.LastTaught.date() == DanceRecord::neverDate().date() ? QString() : dateText(dance.LastTaught);
+    state.started = true;
+    if (!m_resuming)
+        m_c.services.queue.saveQueueFiles();
+}
+
+void DanceStart::finish(Outcome outcome)
+{
+    Then then = std::exchange(m_then, nullptr);
+    if (then)
+        then(outcome);
+}
+
+void DanceStart::storeSettledLength()
+{
+    const AudioEngine& engine = m_c.services.engine;
+    if (m_unsettledIndex < 0 || !engine.durationSettled())
+        return;
+    DanceTable& table = m_c.services.session.dances();
+    const int index = m_unsettledIndex;
+    m_unsettledIndex = -1;
+    if (index >= table.count())
+        return;
+    DanceRecord& dance = table[index];
+    const double length = engine.duration();
+    // Only while the dance started is still the one in the engine.
+    if (length > 0 && engine.fileName() == m_c.services.paths.toNative(dance.Folder, dance.Filename))
+        dance.Duration = length;
+}
+
+// --- waiting for the engine -----------------------------------------------------
+
+void DanceStart::loadThen(const QString& text, Answer next)
+{
+    const quint64 ticket = ++m_ticket;
+    m_awaiting = true;
+    const std::weak_ptr<int> alive = m_alive;
+    m_c.services.engine.load(text, [this, alive, ticket, next = std::move(next)](const AudioEngine::LoadResult& r) {
+        if (alive.expired() || ticket != m_ticket)
+            return;
+        m_awaiting = false;
+        next(r);
+        runDeferred();
+    });
+}
+
+bool DanceStart::deferWhileBusy(std::function<void()> operation)
+{
+    if (!m_awaiting)
+        return false;
+    m_deferred.push_back(std::move(operation));
+    return true;
+}
+
+void DanceStart::whenSettled(std::function<void()> step)
+{
+    if (m_awaiting)
+        m_deferred.push_back(std::move(step));
+    else
+        step();
+}
+
+void DanceStart::whenIdle(Timer& timer, std::function<void()> handler)
+{
+    if (!m_awaiting) {
+        handler();
+        return;
+    }
+    if (std::find(m_timersWaiting.begin(), m_timersWaiting.end(), &timer) != m_timersWaiting.end())
+        return;
+    m_timersWaiting.push_back(&timer);
+    m_deferred.push_back([this, &timer, handler = std::move(handler)] {
+        m_timersWaiting.erase(std::find(m_timersWaiting.begin(), m_timersWaiting.end(), &timer));
+        // A timer turned off by the start never fires, as it would not have had the load been instant.
+        if (timer.isEnabled())
+            handler();
+    });
+}
+
+void DanceStart::runDeferred()
+{
+    while (!m_awaiting && !m_deferred.empty()) {
+        std::function<void()> operation = std::move(m_deferred.front());
+        m_deferred.pop_front();
+        // What the operation itself leaves for later goes ahead of what was waiting behind it.
+        std::deque<std::function<void()>> behind = std::exchange(m_deferred, {});
+        operation();
+        for (std::function<void()>& waiting : behind)
+            m_deferred.push_back(std::move(waiting));
+    }
+}
