@@ -108,20 +108,21 @@ double percentile(std::vector<double> v, double p)
 std::vector<double> callbackTimes(bool allStages, int callbacks)
 {
     Rig rig(allStages);
-    rig.engine->dance_name(g_files->path("callback.mp3"));
-    rig.engine->dance_tempo(allStages ? 1.13 : 1.0);
-    rig.engine->dance_volume(allStages ? -800 : 0);
+    rig.engine->load(g_files->path("callback.mp3"));
+    rig.engine->waitForLoad();
+    rig.engine->setTempo(allStages ? 1.13 : 1.0);
+    rig.engine->setVolume(allStages ? -800 : 0);
     rig.engine->play();
     std::vector<float> buffer(Frames * 2);
     std::vector<double> times;
     times.reserve(static_cast<size_t>(callbacks));
     for (int i = 0; i < callbacks; ++i) {
-        if (rig.engine->is_playing() == AudioEngine::Stopped) {
-            rig.engine->dance_positionfine(0.0);
+        if (rig.engine->activity() == AudioEngine::Activity::Stopped) {
+            rig.engine->seekToFraction(0.0);
             rig.engine->play();
         }
         rig.engine->waitForDecoder(); // never measure a starved callback
-        if (rig.engine->is_playing() != AudioEngine::Playing)
+        if (rig.engine->activity() != AudioEngine::Activity::Playing)
             std::fprintf(stderr, "callback bench: starved at %d\n", i);
         const auto t0 = std::chrono::steady_clock::now();
         rig.output->renderInto(buffer.data(), Frames);
@@ -159,8 +160,9 @@ qint64 tempoLatency(double before, double after)
     Rig a(true);
     Rig b(true);
     for (Rig* r : {&a, &b}) {
-        r->engine->dance_name(g_files->path("callback.mp3"));
-        r->engine->dance_tempo(before);
+        r->engine->load(g_files->path("callback.mp3"));
+        r->engine->waitForLoad();
+        r->engine->setTempo(before);
         r->engine->play();
     }
     std::vector<float> x(Frames * 2);
@@ -168,7 +170,7 @@ qint64 tempoLatency(double before, double after)
     const int changeAt = 40;
     for (int i = 0; i < 200; ++i) {
         if (i == changeAt)
-            b.engine->dance_tempo(after);
+            b.engine->setTempo(after);
         a.engine->waitForDecoder();
         b.engine->waitForDecoder();
         a.output->renderInto(x.data(), Frames);
@@ -322,14 +324,15 @@ void BM_LoadOnUiThread(benchmark::State& state, const QString& name)
         Rig rig(false); // a new engine each time: it remembers measured lengths
         const double cpu0 = threadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
-        rig.engine->dance_name(path);
+        rig.engine->load(path);
         loadWall.push_back(msSince(t0));
         loadCpu.push_back(threadCpuMs() - cpu0);
-        estimate = std::llround(rig.engine->dance_duration() * Rate);
+        rig.engine->waitForLoad();
+        estimate = std::llround(rig.engine->duration() * Rate);
         while (!rig.engine->durationSettled())
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         settle.push_back(msSince(t0));
-        settled = std::llround(rig.engine->dance_duration() * Rate);
+        settled = std::llround(rig.engine->duration() * Rate);
 
         // What the UI thread paid when it measured the length itself.
         const auto t1 = std::chrono::steady_clock::now();

@@ -50,16 +50,17 @@ int main(int argc, char** argv)
     auto out = std::make_unique<VirtualOutput>(1024);
     VirtualOutput* output = out.get();
     PlayerEngine engine(host, std::move(out));
-    engine.dance_name(args.first());
-    if (engine.dance_duration() < 0) {
+    engine.load(args.first());
+    engine.waitForLoad();
+    if (engine.duration() < 0) {
         std::fprintf(stderr, "render_chain: cannot load %s\n", qPrintable(args.first()));
         return 1;
     }
-    engine.dance_tempo(tempo);
+    engine.setTempo(tempo);
     engine.play();
     std::vector<float> buffer(1024 * 2);
     qint64 callbacks = 0;
-    while (engine.is_playing() != AudioEngine::Stopped) {
+    while (engine.activity() != AudioEngine::Activity::Stopped) {
         // The ring holds 64 blocks: topping it up every 16 callbacks keeps the
         // chain fed without waking the decoder for every block.
         if (callbacks % 16 == 0)
@@ -67,8 +68,8 @@ int main(int argc, char** argv)
         output->renderInto(buffer.data(), 1024);
         ++callbacks;
     }
-    std::fprintf(stderr, "render_chain: %.2f s of music, %.2f s of output\n", engine.dance_duration(),
+    std::fprintf(stderr, "render_chain: %.2f s of music, %.2f s of output\n", engine.duration(),
                  static_cast<double>(output->framesRendered()) / 44100.0);
-    engine.done();
+    engine.shutDown();
     return 0;
 }

@@ -34,24 +34,26 @@ namespace {
 // A dance that plays on for ever at 50 s of 200 s.
 class SteadyEngine final : public AudioEngine {
 public:
-    void dance_name(const QString& path) override { m_path = path; }
-    double dance_duration() const override { return 200.0; }
-    double dance_position() const override { return 50.0; }
-    QString get_file_name() const override { return m_path; }
-    int is_playing() const override { return Playing; }
-    void dance_positionfine(double) override {}
-    void disk_drive(const QString&) override {}
-    void dance_tempo(double) override {}
-    void dance_speed(double) override {}
-    double get_dance_speed() const override { return 1.0; }
-    void dance_volume(int) override {}
+    void load(const QString& path, LoadDone = {}) override { m_path = path; }
+    bool loading() const override { return false; }
+    double duration() const override { return 200.0; }
+    double position() const override { return 50.0; }
+    QString fileName() const override { return m_path; }
+    Activity activity() const override { return Activity::Playing; }
+    void seekToFraction(double) override {}
+    void setCdDrive(const QString&) override {}
+    void setTempo(double) override {}
+    void setSpeed(double) override {}
+    double speed() const override { return 1.0; }
+    void setVolume(int) override {}
+    void applyTone(ToneBand) override {}
     void play() override {}
-    void stopdance(int) override {}
-    void pause(int) override {}
-    void done() override {}
-    void UpdateFX(int) override {}
-    int errorCode() const override { return ErrorNone; }
-    int reinitOutput() override { return ErrorNone; }
+    void stop() override {}
+    void stopAndReloadAtMarker() override {}
+    void pauseAndRewindToMarker() override {}
+    void shutDown() override {}
+    Error lastError() const override { return Error::None; }
+    Error reopenOutput() override { return Error::None; }
 
 private:
     QString m_path;
@@ -96,7 +98,7 @@ struct BenchData {
             program.entries << table[table.count() - 1 - i * (table.count() / 229)].DisplayName;
         sequencer = std::make_unique<Sequencer>(Sequencer::Services{session, program, controls, engine, timers, clock,
                                                                     prompts, notices, runningLog, paths, dir.path()});
-        engine.dance_name(QStringLiteral("/music/a.mp3"));
+        engine.load(QStringLiteral("/music/a.mp3"));
     }
 
     QTemporaryDir dir;
@@ -131,8 +133,8 @@ void BM_ProgressTickPlain(benchmark::State& state)
     QString total;
     int marker = 0;
     for (auto _ : state) {
-        const long d = std::lround(engine.dance_duration());
-        const long p = std::lround(engine.dance_position());
+        const long d = std::lround(engine.duration());
+        const long p = std::lround(engine.position());
         elapsed = QStringLiteral("%1:%2").arg(p / 60).arg(p % 60, 2, 10, QLatin1Char('0'));
         total = QStringLiteral("%1:%2").arg(d / 60).arg(d % 60, 2, 10, QLatin1Char('0'));
         marker = static_cast<int>((3900 * p + 3900) / (d + 1));

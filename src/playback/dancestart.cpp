@@ -1,11 +1,10 @@
 #include "playback/dancestart.h"
 
 #include "database/databasefiles.h"
-#include "database/dbproblemlog.h"
 #include "platform/notices.h"
 #include "platform/pathmapper.h"
 #include "platform/prompts.h"
-#include "platform/timers.h"
+#include "playback/loadgate.h"
 #include "playback/nowplayingline.h"
 #include "playback/runninglog.h"
 #include "playback/sequencer.h"
@@ -15,7 +14,6 @@
 #include "playback/specialentries.h"
 #include "session/session.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -44,9 +42,11 @@ QString dateText(const QDateTime& date)
 
 } // namespace
 
-DanceStart::DanceStart(SequencerContext& context, NowPlayingLine& line)
+DanceStart::DanceStart(SequencerContext& context, LoadGate& gate, NowPlayingLine& line)
     : m_c(context)
+    , m_gate(gate)
     , m_line(line)
+    , m_troubles(context, gate)
 {
 }
 
@@ -100,7 +100,7 @@ void DanceStart::startCdTrack()
         playCdTrack();
         return;
     }
-    loadThen(track, [this](const AudioEngine::LoadResult&) { playCdTrack(); });
+    m_gate.load(track, [this](const AudioEngine::LoadResult&) { playCdTrack(); });
 }
 
 void DanceStart::playCdTrack()
@@ -159,7 +159,7 @@ void DanceStart::requestLoad()
         playDance();
         return;
     }
-    loadThen(m_path, [this](const AudioEngine::LoadResult& result) { checkFile(result); });
+    m_gate.load(m_path, [this](const AudioEngine::LoadResult& result) { checkFile(result); });
 }
 
 void DanceStart::checkFile(const AudioEngine::LoadResult& result)
@@ -180,7 +180,9 @@ void DanceStart::checkFile(const AudioEngine::LoadResult& result)
         return;
     }
     if (dance->Duration < 0) {
-        checkInvalidDuration();
+        m_troubles.invalidDuration(m_path, dance->DisplayName, [this](LoadTroubles::Verdict verdict) {
+            carryOnOrExit(verdict, [this] { afterDurationCheck(); });
+        });
         return;
     }
     afterDurationCheck();
@@ -202,48 +204,6 @@ void DanceStart::markBadFile()
 
 // --- a dance that does not load -------------------------------------------------
 
-void DanceStart::checkInvalidDuration()
-{
-    checkDevice([this](bool deviceOk) {
-        // The check loaded other dances: this one comes back first.
-        loadThen(m_path, [this, deviceOk](const AudioEngine::LoadResult&) {
-            const DanceRecord* dance = record();
-            if (!dance) {
-                finish(Outcome::Ended);
-                return;
-            }
-            m_c.services.notices.noticeOn(
-                m_path + QStringLiteral("\r") + QStringLiteral(" has an invalid duration.") + QStringLiteral("\r\r") +
-                    QStringLiteral("If dance doesn't play, recheck dance database using Cntl-R and/or "
-                                   "check the above-named file.") +
-                    QStringLiteral("\r\n\r\n") +
-                    QStringLiteral("Alternatively the external speaker may be disconnected or non-functioning."),
-                true);
-            m_c.state.noticeShown = true;
-            if (!deviceOk) {
-                const bool quit = m_c.services.prompts.askYesNo(
-                    QStringLiteral("If the error was caused by a speaker disconnecting ") +
-                        QStringLiteral(
-                            "and you've fixed the problem, click Yes below to TERMINATE the QuorvaPlayer, ") +
-                        QStringLiteral("which will save your program queue. Then restart the QuorvaPlayer"),
-                    Prompts::Default::Second);
-                if (quit) {
-                    exitProgram();
-                    return;
-                }
-            }
-            DbProblemLog log(QDir(m_c.services.programDir).filePath(QStringLiteral("db_probs.txt")),
-                             m_c.services.clock);
-            if (!log.appendReport({QStringLiteral("File may have bad format (invalid duration reported)."),
-                                   QStringLiteral("file name: ") + m_path,
-                                   QStringLiteral("dance name:") + dance->DisplayName, QString()}))
-                m_c.services.prompts.message(QStringLiteral(
-                    "Cannot write db_probs.txt. File locked, read-only, or another program is accessing this file"));
-            afterDurationCheck();
-        });
-    });
-}
-
 void DanceStart::afterDurationCheck()
 {
     DanceRecord* dance = record();
@@ -253,7 +213,11 @@ void DanceStart::afterDurationCheck()
     }
     storeLength(*dance);
     if (m_c.services.engine.duration() < 0) {
-        handleLoadFailure();
+        m_troubles.loadFailed(m_path, [this](LoadTroubles::Verdict verdict) {
+            // After the check (and a new output) the dance is loaded once more before it plays.
+            carryOnOrExit(verdict,
+                          [this] { m_gate.load(m_path, [this](const AudioEngine::LoadResult&) { playDance(); }); });
+        });
         return;
     }
     playDance();
@@ -272,59 +236,12 @@ void DanceStart::storeLength(DanceRecord& dance)
     }
 }
 
-void DanceStart::handleLoadFailure()
+void DanceStart::carryOnOrExit(LoadTroubles::Verdict verdict, const std::function<void()>& carryOn)
 {
-    checkDevice([this](bool deviceOk) {
-        SequencerState& state = m_c.state;
-        Prompts& prompts = m_c.services.prompts;
-        if (deviceOk) {
-            state.deviceProblem = true;
-            if (!state.noticeShown)
-                prompts.message(QStringLiteral("There is an unknown problem with ") + m_path);
-        } else {
-            const bool carryOn = prompts.askYesNo(
-                QStringLiteral("Can't play.  Make sure your speaker is still connected.  ") +
-                QStringLiteral("\r\n\r\n") +
-                QStringLiteral("Click YES to continue *after* you've fixed the speaker.  ") +
-                QStringLiteral("\r\n\r\n") + QStringLiteral("If you can't fix the problem, then click NO to quit.  ") +
-                QStringLiteral("Your program queue will be saved.  Then restart QuorvaPlayer later"));
-            if (!carryOn) {
-                exitProgram();
-                return;
-            }
-            const int code = AudioEngine::errorNumber(m_c.services.engine.reopenOutput());
-            if (m_c.options.developerMode && code != 0)
-                prompts.message(QStringLiteral("DEBUG: Error code from Init was: ") + QString::number(code));
-        }
-        // After the check (and a new output) the dance is loaded once more before it plays.
-        loadThen(m_path, [this](const AudioEngine::LoadResult&) { playDance(); });
-    });
-}
-
-// Succeeds at the first of the table's records 1 .. 10 whose file loads with a length.
-void DanceStart::checkDevice(std::function<void(bool loads)> done)
-{
-    tryForDevice(1, std::move(done));
-}
-
-void DanceStart::tryForDevice(int index, std::function<void(bool loads)> done)
-{
-    const DanceTable& table = m_c.services.session.dances();
-    if (index > std::min(10, table.count() - 1)) {
-        done(false);
+    if (verdict == LoadTroubles::Verdict::CarryOn) {
+        carryOn();
         return;
     }
-    const QString path = m_c.services.paths.toNative(table[index].Folder, table[index].Filename);
-    loadThen(path, [this, index, done = std::move(done)](const AudioEngine::LoadResult& result) {
-        if (result.fileFound && result.loaded() && m_c.services.engine.duration() > 0)
-            done(true);
-        else
-            tryForDevice(index + 1, done);
-    });
-}
-
-void DanceStart::exitProgram()
-{
     m_c.services.session.setKeepRecoveryFiles(true);
     Q_EMIT m_c.sequencer.exitRequested();
     finish(Outcome::Exit);
@@ -441,66 +358,4 @@ void DanceStart::storeSettledLength()
     // Only while the dance started is still the one in the engine.
     if (length > 0 && engine.fileName() == m_c.services.paths.toNative(dance.Folder, dance.Filename))
         dance.Duration = length;
-}
-
-// --- waiting for the engine -----------------------------------------------------
-
-void DanceStart::loadThen(const QString& text, Answer next)
-{
-    const quint64 ticket = ++m_ticket;
-    m_awaiting = true;
-    const std::weak_ptr<int> alive = m_alive;
-    m_c.services.engine.load(text, [this, alive, ticket, next = std::move(next)](const AudioEngine::LoadResult& r) {
-        if (alive.expired() || ticket != m_ticket)
-            return;
-        m_awaiting = false;
-        next(r);
-        runDeferred();
-    });
-}
-
-bool DanceStart::deferWhileBusy(std::function<void()> operation)
-{
-    if (!m_awaiting)
-        return false;
-    m_deferred.push_back(std::move(operation));
-    return true;
-}
-
-void DanceStart::whenSettled(std::function<void()> step)
-{
-    if (m_awaiting)
-        m_deferred.push_back(std::move(step));
-    else
-        step();
-}
-
-void DanceStart::whenIdle(Timer& timer, std::function<void()> handler)
-{
-    if (!m_awaiting) {
-        handler();
-        return;
-    }
-    if (std::find(m_timersWaiting.begin(), m_timersWaiting.end(), &timer) != m_timersWaiting.end())
-        return;
-    m_timersWaiting.push_back(&timer);
-    m_deferred.push_back([this, &timer, handler = std::move(handler)] {
-        m_timersWaiting.erase(std::find(m_timersWaiting.begin(), m_timersWaiting.end(), &timer));
-        // A timer turned off by the start never fires, as it would not have had the load been instant.
-        if (timer.isEnabled())
-            handler();
-    });
-}
-
-void DanceStart::runDeferred()
-{
-    while (!m_awaiting && !m_deferred.empty()) {
-        std::function<void()> operation = std::move(m_deferred.front());
-        m_deferred.pop_front();
-        // What the operation itself leaves for later goes ahead of what was waiting behind it.
-        std::deque<std::function<void()>> behind = std::exchange(m_deferred, {});
-        operation();
-        for (std::function<void()>& waiting : behind)
-            m_deferred.push_back(std::move(waiting));
-    }
 }

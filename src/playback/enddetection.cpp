@@ -3,6 +3,7 @@
 #include "audio/audioengine.h"
 #include "platform/timers.h"
 #include "playback/dancestart.h"
+#include "playback/loadgate.h"
 #include "playback/nowplayingline.h"
 #include "playback/pausecountdown.h"
 #include "playback/playerclock.h"
@@ -11,9 +12,10 @@
 #include "playback/sequencerqueue.h"
 #include "session/session.h"
 
-EndDetection::EndDetection(SequencerContext& context, DanceStart& start, PauseCountdown& pause, NowPlayingLine& line,
-                           PlayerClock& clock)
+EndDetection::EndDetection(SequencerContext& context, LoadGate& gate, DanceStart& start, PauseCountdown& pause,
+                           NowPlayingLine& line, PlayerClock& clock)
     : m_c(context)
+    , m_gate(gate)
     , m_start(start)
     , m_pause(pause)
     , m_line(line)
@@ -38,7 +40,7 @@ void EndDetection::tick()
     m_start.storeSettledLength();
     if (state.started) {
         state.lamp = SequencerState::Lamp::Green;
-        if (!m_start.busy() && !engine.loading()) {
+        if (!m_gate.busy() && !engine.loading()) {
             const AudioEngine::Activity activity = engine.activity();
             // A stall that outlasts a whole tick is a dance that cannot go on; a
             // moment without decoded data (after a seek, a busy disk) is not an end.

@@ -3,6 +3,7 @@
 #include <memory>
 
 class DanceStart;
+class LoadGate;
 class NowPlayingLine;
 class PauseCountdown;
 class PlayerClock;
@@ -16,8 +17,8 @@ struct SequencerContext;
 // runs the clock. A dance still loading has not ended. UI thread only.
 class EndDetection {
 public:
-    EndDetection(SequencerContext& context, DanceStart& start, PauseCountdown& pause, NowPlayingLine& line,
-                 PlayerClock& clock);
+    EndDetection(SequencerContext& context, LoadGate& gate, DanceStart& start, PauseCountdown& pause,
+                 NowPlayingLine& line, PlayerClock& clock);
     ~EndDetection();
 
     // On from start-up; off while paused.
@@ -29,6 +30,7 @@ private:
     void queueUpNext();
 
     SequencerContext& m_c;
+    LoadGate& m_gate;
     DanceStart& m_start;
     PauseCountdown& m_pause;
     NowPlayingLine& m_line;

@@ -1,7 +1,7 @@
 #include "playback/pausecountdown.h"
 
 #include "platform/timers.h"
-#include "playback/dancestart.h"
+#include "playback/loadgate.h"
 #include "playback/sequencercontext.h"
 #include "playback/sequencercontrols.h"
 #include "playback/sequencerqueue.h"
@@ -20,16 +20,16 @@ int wholePart(double value)
 
 } // namespace
 
-PauseCountdown::PauseCountdown(SequencerContext& context, DanceStart& start, std::function<void()> pauseOver,
+PauseCountdown::PauseCountdown(SequencerContext& context, LoadGate& gate, std::function<void()> pauseOver,
                                std::function<void()> delayOver)
     : m_c(context)
     , m_pauseTimer(context.services.timers.create(QStringLiteral("pause")))
     , m_delayedStartTimer(context.services.timers.create(QStringLiteral("delayedStart")))
 {
     m_pauseTimer->setInterval(pauseMs());
-    m_pauseTimer->setOnTimeout([this, &start, over = std::move(pauseOver)] { start.whenIdle(*m_pauseTimer, over); });
+    m_pauseTimer->setOnTimeout([this, &gate, over = std::move(pauseOver)] { gate.whenIdle(*m_pauseTimer, over); });
     m_delayedStartTimer->setOnTimeout(
-        [this, &start, over = std::move(delayOver)] { start.whenIdle(*m_delayedStartTimer, over); });
+        [this, &gate, over = std::move(delayOver)] { gate.whenIdle(*m_delayedStartTimer, over); });
 }
 
 PauseCountdown::~PauseCountdown() = default;

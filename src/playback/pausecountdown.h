@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-class DanceStart;
+class LoadGate;
 class Timer;
 struct SequencerContext;
 
@@ -18,7 +18,7 @@ class PauseCountdown {
 public:
     // `pauseOver` and `delayOver` run when their timer fires, once any dance
     // on its way has loaded and only if the timer is still on then.
-    PauseCountdown(SequencerContext& context, DanceStart& start, std::function<void()> pauseOver,
+    PauseCountdown(SequencerContext& context, LoadGate& gate, std::function<void()> pauseOver,
                    std::function<void()> delayOver);
     ~PauseCountdown();
 

@@ -8,10 +8,12 @@
 #include "playback/dancestart.h"
 #include "playback/enddetection.h"
 #include "playback/eveningbook.h"
+#include "playback/loadgate.h"
 #include "playback/nowplayingline.h"
 #include "playback/pausecountdown.h"
 #include "playback/playerclock.h"
 #include "playback/playprogress.h"
+#include "playback/prevwalk.h"
 #include "playback/programadvance.h"
 #include "playback/runninglog.h"
 #include "playback/sequencercontrols.h"
@@ -33,12 +35,6 @@ QString timeOfDay(const QDateTime& now, bool twentyFourHour)
     return now.time().toString(twentyFourHour ? QStringLiteral("H:mm:ss") : QStringLiteral("h:mm:ss AP"));
 }
 
-// Entries Prev passes over: a dance whose file failed, and programmer changes.
-bool skippedByPrev(const QString& entry)
-{
-    return entry.contains(QLatin1String("----Bad File")) || RunningLog::isProgrammerEntry(entry);
-}
-
 } // namespace
 
 void SequencerContext::changed() const
@@ -51,15 +47,17 @@ Sequencer::Sequencer(Services services, QObject* parent)
     , m_s(services)
 {
     m_line = std::make_unique<NowPlayingLine>(m_context);
-    m_start = std::make_unique<DanceStart>(m_context, *m_line);
+    m_gate = std::make_unique<LoadGate>(m_s.engine);
+    m_start = std::make_unique<DanceStart>(m_context, *m_gate, *m_line);
     m_pause = std::make_unique<PauseCountdown>(
-        m_context, *m_start, [this] { m_advance->run({}); }, [this] { delayedStartOver(); });
-    m_teaser = std::make_unique<TeaserRun>(m_context, *m_start, [this] { m_progress->start(); });
+        m_context, *m_gate, [this] { m_advance->run({}); }, [this] { delayedStartOver(); });
+    m_teaser = std::make_unique<TeaserRun>(m_context, *m_gate, [this] { m_progress->start(); });
     m_progress = std::make_unique<PlayProgress>(m_context, *m_pause, *m_teaser);
     m_clock = std::make_unique<PlayerClock>(m_context);
-    m_endDetection = std::make_unique<EndDetection>(m_context, *m_start, *m_pause, *m_line, *m_clock);
+    m_endDetection = std::make_unique<EndDetection>(m_context, *m_gate, *m_start, *m_pause, *m_line, *m_clock);
     m_book = std::make_unique<EveningBook>(m_context);
     m_advance = std::make_unique<ProgramAdvance>(m_context, *m_start, *m_pause, *m_teaser, *m_line, *m_book);
+    m_prev = std::make_unique<PrevWalk>(m_context, *m_gate, *m_line, *m_teaser, *m_pause);
     m_penguinSpeechTimer = m_s.timers.create(QStringLiteral("penguinSpeech"));
     m_penguinSpeechTimer->setInterval(5000);
     m_penguinSpeechTimer->setOnTimeout([this] {
@@ -121,7 +119,7 @@ void Sequencer::stopTeaserAndDelayedStart()
 
 void Sequencer::play()
 {
-    if (m_start->deferWhileBusy([this] { play(); }))
+    if (m_gate->deferWhileBusy([this] { play(); }))
         return;
     Q_EMIT displayRefreshRequested();
     if (m_s.queue.row(0).isEmpty() && m_state.nowPlaying.isEmpty()) {
@@ -157,7 +155,7 @@ void Sequencer::play()
             togglePause();
         }
     }
-    m_start->whenSettled([this, queuedUp] { playFromLine(queuedUp); });
+    m_gate->whenSettled([this, queuedUp] { playFromLine(queuedUp); });
 }
 
 void Sequencer::playFromLine(bool queuedUp)
@@ -169,7 +167,7 @@ void Sequencer::playFromLine(bool queuedUp)
         next();
         if (outer)
             m_inPlay = false;
-        m_start->whenSettled([this] {
+        m_gate->whenSettled([this] {
             Q_EMIT displayRefreshRequested();
             Q_EMIT histogramsRefreshRequested();
             changed();
@@ -241,7 +239,7 @@ void Sequencer::playStarted(bool queuedUp, bool stoppedAtEntry)
 
 void Sequencer::playAfterDelay()
 {
-    if (m_start->deferWhileBusy([this] { playAfterDelay(); }))
+    if (m_gate->deferWhileBusy([this] { playAfterDelay(); }))
         return;
     m_state.stoppedShown = false;
     m_state.showMessage.clear();
@@ -251,7 +249,7 @@ void Sequencer::playAfterDelay()
         play();
     }
     stop();
-    m_start->whenSettled([this] {
+    m_gate->whenSettled([this] {
         // Disabled after the stop, which enables both again.
         m_state.playEnabled = false;
         m_state.pauseEnabled = false;
@@ -276,11 +274,11 @@ void Sequencer::delayedStartOver()
 
 void Sequencer::stop()
 {
-    if (m_start->deferWhileBusy([this] { stop(); }))
+    if (m_gate->deferWhileBusy([this] { stop(); }))
         return;
     if (m_state.paused())
         togglePause();
-    m_start->whenSettled([this] { stopUnpaused(); });
+    m_gate->whenSettled([this] { stopUnpaused(); });
 }
 
 void Sequencer::stopUnpaused()
@@ -322,7 +320,7 @@ void Sequencer::stopUnpaused()
 
 void Sequencer::togglePause()
 {
-    if (m_start->deferWhileBusy([this] { togglePause(); }))
+    if (m_gate->deferWhileBusy([this] { togglePause(); }))
         return;
     if (m_teaser->inHoldOff())
         return;
@@ -394,17 +392,17 @@ void Sequencer::queueUpShowEntry()
 
 void Sequencer::next()
 {
-    if (m_start->deferWhileBusy([this] { next(); }))
+    if (m_gate->deferWhileBusy([this] { next(); }))
         return;
     Q_EMIT displayRefreshRequested();
     if (m_displayNowPlaying && !m_inPlay && m_displayNowPlaying() != m_state.nowPlaying) {
         play();
-        m_start->whenSettled([this] { Q_EMIT displayRefreshRequested(); });
+        m_gate->whenSettled([this] { Q_EMIT displayRefreshRequested(); });
         return;
     }
     if (m_state.paused())
         togglePause();
-    m_start->whenSettled([this] { nextUnpaused(); });
+    m_gate->whenSettled([this] { nextUnpaused(); });
 }
 
 void Sequencer::nextUnpaused()
@@ -421,7 +419,7 @@ void Sequencer::nextUnpaused()
         if (m_state.stoppedShown)
             play();
         // The dance ends within moments and the SHOW: entry follows.
-        m_start->whenSettled([this] {
+        m_gate->whenSettled([this] {
             m_s.engine.seekToFraction(3898.0 / 3900.0);
             changed();
         });
@@ -445,68 +443,21 @@ void Sequencer::nextUnpaused()
             play();
         }
     }
-    m_start->whenSettled([this] { changed(); });
+    m_gate->whenSettled([this] { changed(); });
 }
 
 void Sequencer::prev()
 {
-    if (m_start->deferWhileBusy([this] { prev(); }))
+    if (m_gate->deferWhileBusy([this] { prev(); }))
         return;
-    prevStep();
-}
-
-// One pass of Prev; a pass that meets a failed entry takes it off the
-// evening list and runs again, so the walk ends.
-void Sequencer::prevStep()
-{
-    if (m_state.paused())
-        togglePause();
-    m_start->whenSettled([this] {
-        Session& session = m_s.session;
-        stopTeaserAndDelayedStart();
-        QStringList list = session.eveningPlayed();
-        qsizetype count = list.size();
-        if (count == 0) {
-            Q_EMIT searchFocusRequested();
-            changed();
-            return;
-        }
-        // Only a failed file is left: there is nothing to go back to, and
-        // another pass would only put the same row on top again.
-        if (count == 1 && skippedByPrev(list.first()) && !m_state.specialEntry) {
-            Q_EMIT searchFocusRequested();
-            changed();
-            return;
-        }
-        bool wasPlaying = false;
-        // With one dance played it simply starts again: putting it on top of
-        // the Program as well would play it twice.
-        if (count >= 2) {
-            wasPlaying = m_s.engine.activity() != AudioEngine::Activity::Stopped;
-            m_s.engine.stopAndReloadAtMarker();
-            m_s.queue.insertTopRow(wasPlaying ? m_state.nowPlaying : list.last());
-        }
-        if (m_state.specialEntry || (count >= 2 && wasPlaying))
-            count = std::max<qsizetype>(0, count - 1);
-        if (count >= 1 && skippedByPrev(list.at(count - 1))) {
-            count = std::max<qsizetype>(1, count - 1);
-            session.setEveningPlayed(list.mid(0, count));
-            m_state.specialEntry = false;
-            prevStep();
-            return;
-        }
-        list = list.mid(0, count);
-        session.setEveningPlayed(list);
-        m_line->set(count >= 1 ? list.at(count - 1) : QString());
-        play();
-    });
+    m_prev->run();
 }
 
 // --- seeking, drops and the replay ------------------------------------------------
 
 void Sequencer::seek(double fraction)
 {
-    if (m_start->deferWhileBusy([this, fraction] { seek(fraction); }))
+    if (m_gate->deferWhileBusy([this, fraction] { seek(fraction); }))
         return;
     m_s.engine.seekToFraction(std::clamp(fraction, 0.0, 1.0));
     changed();
@@ -514,7 +465,7 @@ void Sequencer::seek(double fraction)
 
 void Sequencer::jumpForward15()
 {
-    if (m_start->deferWhileBusy([this] { jumpForward15(); }))
+    if (m_gate->deferWhileBusy([this] { jumpForward15(); }))
         return;
     if (m_s.engine.activity() != AudioEngine::Activity::Playing && !m_state.paused())
         return;
@@ -529,7 +480,7 @@ void Sequencer::jumpForward15()
 
 void Sequencer::jumpBack15()
 {
-    if (m_start->deferWhileBusy([this] { jumpBack15(); }))
+    if (m_gate->deferWhileBusy([this] { jumpBack15(); }))
         return;
     if (m_s.engine.activity() != AudioEngine::Activity::Playing && !m_state.paused())
         return;
@@ -543,16 +494,16 @@ void Sequencer::jumpBack15()
 
 void Sequencer::dropOnNowPlaying(const QString& displayName)
 {
-    if (m_start->deferWhileBusy([this, displayName] { dropOnNowPlaying(displayName); }))
+    if (m_gate->deferWhileBusy([this, displayName] { dropOnNowPlaying(displayName); }))
         return;
     m_state.stoppedShown = false;
     m_state.showMessage.clear();
     const int index = lookUp(displayName);
     stop();
-    m_start->whenSettled([this, displayName, index] {
+    m_gate->whenSettled([this, displayName, index] {
         m_line->set(displayName);
         play();
-        m_start->whenSettled([this, index] {
+        m_gate->whenSettled([this, index] {
             m_book->record(m_state.nowPlaying);
             m_book->addPlayedEarlier(m_state.nowPlaying);
             m_book->markPlayed(index);
@@ -565,7 +516,7 @@ void Sequencer::dropOnNowPlaying(const QString& displayName)
 
 void Sequencer::replayPlayed(const QString& displayName)
 {
-    if (m_start->deferWhileBusy([this, displayName] { replayPlayed(displayName); }))
+    if (m_gate->deferWhileBusy([this, displayName] { replayPlayed(displayName); }))
         return;
     Session& session = m_s.session;
     // A dance started twice in a row (a restart, the whole dance after its

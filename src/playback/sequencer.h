@@ -12,12 +12,14 @@
 #include <memory>
 
 class DanceStart;
+class LoadGate;
 class EndDetection;
 class EveningBook;
 class NowPlayingLine;
 class PauseCountdown;
 class PlayProgress;
 class PlayerClock;
+class PrevWalk;
 class ProgramAdvance;
 class TeaserRun;
 class Timer;
@@ -134,7 +136,6 @@ private:
     void unpause();
     void continuePlaying();
     void nextUnpaused();
-    void prevStep();
     void delayedStartOver();
     void stopTeaserAndDelayedStart();
     void queueUpShowEntry();
@@ -146,6 +147,7 @@ private:
     SequencerState m_state;
     SequencerContext m_context{m_s, m_options, m_state, *this};
     std::function<QString()> m_displayNowPlaying;
+    std::unique_ptr<LoadGate> m_gate;
     std::unique_ptr<PauseCountdown> m_pause;
     std::unique_ptr<NowPlayingLine> m_line;
     std::unique_ptr<DanceStart> m_start;
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<PlayerClock> m_clock;
     std::unique_ptr<EndDetection> m_endDetection;
     std::unique_ptr<ProgramAdvance> m_advance;
+    std::unique_ptr<PrevWalk> m_prev;
     std::unique_ptr<Timer> m_penguinSpeechTimer;
     bool m_inPlay = false; // Play runs: Next must not press it again
 };

@@ -1,23 +1,21 @@
 #include "playback/teaserrun.h"
 
 #include "platform/timers.h"
-#include "playback/dancestart.h"
+#include "playback/loadgate.h"
 #include "playback/sequencer.h"
 #include "playback/sequencercontext.h"
 
 #include <algorithm>
 
-TeaserRun::TeaserRun(SequencerContext& context, DanceStart& start, std::function<void()> showProgress)
+TeaserRun::TeaserRun(SequencerContext& context, LoadGate& gate, std::function<void()> showProgress)
     : m_c(context)
-    , m_start(start)
+    , m_gate(gate)
     , m_showProgress(std::move(showProgress))
     , m_teaserSnippetTimer(context.services.timers.create(QStringLiteral("teaserSnippet")))
     , m_teaserHoldOffTimer(context.services.timers.create(QStringLiteral("teaserHoldOff")))
 {
-    m_teaserSnippetTimer->setOnTimeout(
-        [this, &start] { start.whenIdle(*m_teaserSnippetTimer, [this] { snippetOver(); }); });
-    m_teaserHoldOffTimer->setOnTimeout(
-        [this, &start] { start.whenIdle(*m_teaserHoldOffTimer, [this] { holdOffOver(); }); });
+    m_teaserSnippetTimer->setOnTimeout([this] { m_gate.whenIdle(*m_teaserSnippetTimer, [this] { snippetOver(); }); });
+    m_teaserHoldOffTimer->setOnTimeout([this] { m_gate.whenIdle(*m_teaserHoldOffTimer, [this] { holdOffOver(); }); });
 }
 
 TeaserRun::~TeaserRun() = default;
@@ -50,7 +48,7 @@ bool TeaserRun::inHoldOff() const
 void TeaserRun::snippetOver()
 {
     m_c.sequencer.stop();
-    m_start.whenSettled([this] { holdOff(); });
+    m_gate.whenSettled([this] { holdOff(); });
 }
 
 void TeaserRun::holdOff()
@@ -75,7 +73,7 @@ void TeaserRun::holdOffOver()
 {
     m_c.sequencer.play();
     // Play starts the whole dance; once it has, the run is over.
-    m_start.whenSettled([this] {
+    m_gate.whenSettled([this] {
         m_teaserHoldOffTimer->setEnabled(false);
         m_c.state.teaserInProgressShown = false;
         m_c.state.teaserPhase = SequencerState::TeaserPhase::None;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-class DanceStart;
+class LoadGate;
 class Timer;
 struct SequencerContext;
 
@@ -13,7 +13,7 @@ struct SequencerContext;
 class TeaserRun {
 public:
     // `showProgress` turns the 100 ms progress display on for the hold-off's countdown.
-    TeaserRun(SequencerContext& context, DanceStart& start, std::function<void()> showProgress);
+    TeaserRun(SequencerContext& context, LoadGate& gate, std::function<void()> showProgress);
     ~TeaserRun();
 
     // The snippet starts with the dance the advance starts next.
@@ -29,7 +29,7 @@ private:
     void holdOffOver();
 
     SequencerContext& m_c;
-    DanceStart& m_start;
+    LoadGate& m_gate;
     std::function<void()> m_showProgress;
     std::unique_ptr<Timer> m_teaserSnippetTimer;
     std::unique_ptr<Timer> m_teaserHoldOffTimer;

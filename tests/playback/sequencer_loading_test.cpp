@@ -149,3 +149,53 @@ TEST_F(LoadingTest, ALostSpeakerIsFoundThroughLoadsThatTakeTheirTime)
     EXPECT_EQ(queue.entries, (QStringList{Hora, Mayim, Zemer})) << "the evening resumes with Hora on top";
     EXPECT_TRUE(session.eveningPlayed().isEmpty());
 }
+
+TEST_F(LoadingTest, PlayPressedWhileADancePlaysRestartsItWithoutQueuingUpTheNext)
+{
+    seq().play();
+    run(5000);
+    ASSERT_TRUE(playing());
+    engine.setLoadDelay(2500);
+    seq().play(); // from the beginning: Hora loads again
+    run(2000);
+    EXPECT_TRUE(engine.loading());
+    EXPECT_EQ(st().nowPlaying, Hora) << "a dance on its way has not ended";
+    EXPECT_FALSE(st().queuedUp());
+    run(1000);
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(st().nowPlaying, Hora);
+    EXPECT_EQ(st().nowPlayingCaption, QStringLiteral("Now Playing:"));
+    EXPECT_LT(engine.position(), 1.0);
+    EXPECT_EQ(queue.entries, (QStringList{Mayim, Zemer}));
+}
+
+TEST_F(LoadingTest, AnOperationThatWaitsInsideAnotherKeepsItsPlaceInTheOrder)
+{
+    // Next on a STOP entry starts the dance behind it, then stops it: the
+    // stop, waiting for that start, still comes before the second Next.
+    queue.entries = {Hora, QStringLiteral("STOP"), Mayim, Zemer};
+    engine.setLoadDelay(500);
+    seq().play();
+    seq().next();
+    seq().next();
+    run(5000);
+    EXPECT_FALSE(engine.loading());
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(st().nowPlaying, Zemer);
+    EXPECT_TRUE(queue.entries.isEmpty());
+    EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim, Zemer}));
+}
+
+TEST_F(LoadingTest, PausePressedWhileADanceLoadsPausesItOnceStarted)
+{
+    pressWhileHoraLoads(&Sequencer::togglePause);
+    EXPECT_TRUE(st().paused());
+    EXPECT_EQ(st().pauseCaption, QStringLiteral("Un- Pause"));
+    EXPECT_FALSE(playing());
+    EXPECT_EQ(engine.fileName(), pathOf(record(Hora)));
+    EXPECT_EQ(session.eveningPlayed(), QStringList{Hora});
+    seq().togglePause();
+    run(1000);
+    EXPECT_TRUE(playing());
+    EXPECT_LT(engine.position(), 1.5) << "continues at the marker, the dance's start";
+}
