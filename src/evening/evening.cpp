@@ -27,6 +27,8 @@
 #include "selector/rowlook.h"
 #include "selector/selector.h"
 #include "settings/settingsfile.h"
+#include "settings/settingsrules.h"
+#include "settings/windowtitles.h"
 
 #include <utility>
 
@@ -45,6 +47,9 @@ Evening::Evening(Services services, QObject* parent)
     m_selector = std::make_unique<Selector>(m_session.dances(), m_s.clock, *m_queueTarget);
     // Each tone slider is heard at once: the engine re-reads its band.
     connect(&m_tone, &ToneControl::valueChanged, this, [this](int band) { m_s.engine.UpdateFX(band); });
+    // A table replaced or re-marked outside a normal load (a restore, the marks
+    // kept over a change of database) reaches the Selector's rows too.
+    connect(&m_session, &Session::dancesReset, this, &Evening::refreshSelection);
     buildLifecycle();
 }
 
@@ -199,9 +204,36 @@ void Evening::readDatabaseAndSettingsFromBackup()
 {
     DatabaseContext context{m_directory.path(), m_session.database(), m_s.prompts, m_s.notices, m_s.clock};
     ProgramQueueRows program(*m_program);
-    DatabaseBackup(context, m_session.pickLists()).readDatabaseAndSettingsFromBackup(m_session.dances(), program, [] {
-    });
+    DatabaseBackup(context, m_session.pickLists())
+        .readDatabaseAndSettingsFromBackup(m_session.dances(), program, [this] { reloadRestoredSettings(); });
     m_session.notifyDancesReset();
+}
+
+void Evening::reloadRestoredSettings()
+{
+    // The restored file is read as the Setup screen reads it and saved again;
+    // its values then act at once, as a Setup save's do.
+    SettingsFile file(m_directory, m_s.prompts);
+    SettingsFile::SetupRead read = file.readForSetupScreen(m_settingsFileExisted, SettingsRules::Reader::Silent);
+    if (!read.fileExists)
+        return;
+    file.saveFromSetup(read.settings);
+    m_settings = std::move(read.settings);
+    m_settingsFileExisted = true;
+    const DatabaseId db = m_session.database();
+    applyPause(m_settings.pauseText(db));
+    applyDatabaseLook(db);
+    m_chooser->prepare();
+    m_s.shell.setMainTitle(WindowTitles::programmerAndDatabase(m_session.programmer(), m_settings.nickname(db)));
+}
+
+void Evening::refreshSelection()
+{
+    if (!m_session.databaseOpened())
+        return;
+    m_selector->ApplySelection();
+    m_histograms.recompute();
+    Q_EMIT selectorRowsChanged();
 }
 
 void Evening::setDuplicateWarning(bool on)

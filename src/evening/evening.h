@@ -184,6 +184,8 @@ private:
     void readDisplayFileOnce();
     void updateSettingsFile();
     void restoreQueuesOnce();
+    void reloadRestoredSettings();
+    void refreshSelection();
     StartUp::SettingsOutcome readSettings(Settings& settings);
     Chooser::Inputs chooserInputs() const;
 

@@ -31,7 +31,10 @@ bool DatabaseOpening::open(DatabaseId db)
     s.steps.applyDatabaseLook(db);
     DatabaseContext context{s.programDir, db, s.prompts, s.notices, s.clock};
     DatabaseLoader loader(context, s.session.pickLists());
-    const DatabaseLoader::Outcome outcome = loader.load(s.session.dances(), {});
+    DatabaseLoader::Options options;
+    options.noDancesMessageShown = m_noDancesMessageShown;
+    const DatabaseLoader::Outcome outcome = loader.load(s.session.dances(), options);
+    m_noDancesMessageShown = loader.noDancesMessageShown();
     s.session.notifyDancesReset();
     if (outcome == DatabaseLoader::Outcome::EndProcess)
         return false;

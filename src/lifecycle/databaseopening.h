@@ -41,4 +41,5 @@ public:
 private:
     Services m_services;
     std::optional<DatabaseId> m_loaded;
+    bool m_noDancesMessageShown = false; // once per run, whichever database is opened
 };

@@ -39,7 +39,8 @@ QStringList Shutdown::recoveryFileNames()
 
 bool Shutdown::exitRequested()
 {
-    if (m_services.doTradPopups() && !m_services.prompts.askYesNo(QStringLiteral("Are you sure you want to exit?")))
+    if (m_services.doTradPopups() && !m_services.prompts.askYesNo(QStringLiteral("Are you sure you want to exit?"),
+                                                                  Prompts::Default::First, QStringLiteral("Exit?")))
         return false;
     run();
     return true;

@@ -10,6 +10,7 @@
 #include "evening/eveningaudiohost.h"
 #include "lifecycle/shutdown.h"
 #include "platform/cp1252.h"
+#include "playback/pausebox.h"
 #include "playback/sequencer.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
@@ -268,4 +269,40 @@ TEST_F(EveningTest, AnInterruptedEveningResumesWithItsLogProgramAndDisplay)
 
     evening->sequencer().play();
     EXPECT_EQ(st().nowPlaying, Zemer);
+}
+
+TEST_F(EveningTest, ARestoredTableAndSettingsReachTheViewsAtOnce)
+{
+    startAsAnn();
+    Selector& selector = evening->selector();
+    ASSERT_EQ(selector.foundCount(), 4);
+    int redraws = 0;
+    QObject::connect(evening.get(), &Evening::selectorRowsChanged, [&redraws] { ++redraws; });
+
+    // A backup without Zemer Atik: the Selector no longer lists it, without a key typed.
+    QStringList backup;
+    for (const DanceRecord& r : evening->session().dances().records())
+        if (r.DisplayName != Zemer)
+            backup << line(r);
+    dir.writeLines(QStringLiteral("dance_data_int_bu.txt"), backup);
+    evening->readDatabaseFromBackup();
+    EXPECT_EQ(selector.foundCount(), 3);
+    EXPECT_GE(redraws, 1);
+
+    // With the settings' backup: the restored nickname and pause act at once.
+    Settings restored = evening->settings();
+    restored.setNickname(DatabaseId::International, QStringLiteral("Restored"));
+    restored.setPauseText(DatabaseId::International, QStringLiteral("7"));
+    ASSERT_EQ(SettingsFile(ProgramDirectory(dir.path()), prompts).saveFromSetup(restored),
+              SettingsFile::SaveResult::Saved);
+    QFile::copy(dir.filePath(QStringLiteral("quorva_player.ini")),
+                dir.filePath(QStringLiteral("quorva_player_bu.ini")));
+    ASSERT_TRUE(SettingsFile(ProgramDirectory(dir.path()), prompts).saveFromSetup(evening->settings()) ==
+                SettingsFile::SaveResult::Saved);
+    prompts.answerYes();
+    evening->readDatabaseAndSettingsFromBackup();
+    EXPECT_EQ(evening->settings().nickname(DatabaseId::International), QStringLiteral("Restored"));
+    EXPECT_EQ(evening->pauseBox().text(), QStringLiteral("7"));
+    EXPECT_TRUE(shell.title.contains(QStringLiteral("Restored"))) << shell.title.toStdString();
+    EXPECT_EQ(selector.foundCount(), 3);
 }

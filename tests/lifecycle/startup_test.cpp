@@ -349,8 +349,10 @@ TEST_F(ShutdownTest, QuestionsCanKeepTheProgramOpen)
     prompts.answerNo();
     EXPECT_FALSE(shutdown.exitRequested());
     EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure you want to exit?"));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Exit?")) << "Exit asks under its own title";
     prompts.answerNo();
     EXPECT_FALSE(shutdown.closeRequested());
+    EXPECT_EQ(prompts.last().title, QString()) << "the close box asks under the program's title";
 
     prompts.answerYes(); // sure to exit
     EXPECT_TRUE(shutdown.exitRequested());
