@@ -75,12 +75,10 @@ StartUp::Result StartUp::runOnce(bool& restart)
         restart = true;
         return Result::Running;
     }
-    if (outcome == SettingsOutcome::BuiltInValues) {
-        s.shell.setChangeDatabaseEnabled(false);
-        s.shell.showStartingUp(false);
-        s.shell.showMainWindow(true);
-        return Result::Running;
-    }
+    // With built-in values (the file and its backup unusable) start-up goes on
+    // to the chooser, which offers "Guest" and opens Database 1: there is no
+    // Setup screen yet from which the user could make a new settings file, and
+    // without the chooser no database could be opened at all.
 
     applySettingsThatActAtOnce();
     s.chooser.prepare();

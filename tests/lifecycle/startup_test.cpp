@@ -197,11 +197,14 @@ TEST_F(StartUpTest, SettingsRecoveryRestartsOnceOrFallsBackToBuiltInValues)
                      },
                      {}});
     EXPECT_EQ(builtIn.run(), StartUp::Result::Running);
-    EXPECT_FALSE(sh.changeDatabaseEnabled);
+    // The user still reaches an evening: Guest on Database 1.
+    ASSERT_TRUE(ch.visible());
+    EXPECT_EQ(ch.programmerCaption(0), QStringLiteral("Guest"));
+    ch.programmerChosen(0);
+    EXPECT_EQ(op.opened, QList<DatabaseId>{DatabaseId::International});
     EXPECT_TRUE(sh.mainVisible);
-    EXPECT_FALSE(ch.visible());
-    EXPECT_TRUE(op.opened.isEmpty());
-    EXPECT_TRUE(sh.callsStartingWith(QStringLiteral("finishStartUp")).isEmpty());
+    EXPECT_FALSE(sh.changeDatabaseEnabled) << "no second database is named";
+    EXPECT_EQ(sh.callsStartingWith(QStringLiteral("finishStartUp")).size(), 1);
 }
 
 TEST_F(StartUpTest, BlankFirstNicknameMakesTheSecondDatabaseTheChoice)
