@@ -21,6 +21,7 @@
 #include "ui/selector/selectorrowsview.h"
 #include "ui/settings/chooserwindow.h"
 #include "ui/settings/startingupwindow.h"
+#include "ui/textboxarrows.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -158,9 +159,7 @@ bool PlayerApp::playerKey(int key, Qt::KeyboardModifiers modifiers)
         return true;
     if ((key != Qt::Key_Left && key != Qt::Key_Right) || modifiers != Qt::NoModifier)
         return false;
-    // A text box keeps its arrows.
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus->inherits("QLineEdit") || focus->inherits("QAbstractSpinBox")))
+    if (textBoxKeepsArrows(QApplication::focusWidget()))
         return false;
     return m_evening->jumpKey(key == Qt::Key_Right);
 }
@@ -209,7 +208,14 @@ void PlayerApp::connectEvening()
 
 void PlayerApp::focusSearchBox()
 {
-    m_panel->searchBox()->setFocus(Qt::OtherFocusReason);
+    // Given back from elsewhere, the search box comes with its text selected:
+    // typing starts a new search, and the arrows (which then have no caret to
+    // move) jump 15 s in the playing dance. A box being typed in keeps its caret.
+    SearchBox* box = m_panel->searchBox();
+    if (box->hasFocus())
+        return;
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 int PlayerApp::exec()
