@@ -201,19 +201,18 @@ void PlayerApp::connectEvening()
     });
     // A notice that went away by itself leaves the keyboard ready for a search.
     connect(&m_notices, &Notices::noticeTimerFired, this, [this] {
-        if (m_window->isVisible())
+        // A box being typed in keeps its caret and its text.
+        if (m_window->isVisible() && !m_panel->searchBox()->hasFocus())
             focusSearchBox();
     });
 }
 
 void PlayerApp::focusSearchBox()
 {
-    // Given back from elsewhere, the search box comes with its text selected:
-    // typing starts a new search, and the arrows (which then have no caret to
-    // move) jump 15 s in the playing dance. A box being typed in keeps its caret.
+    // Given back after a player or list command, the search box comes with its
+    // text selected: typing starts a new search, and the arrows (which then
+    // have no caret to move) jump 15 s in the playing dance.
     SearchBox* box = m_panel->searchBox();
-    if (box->hasFocus())
-        return;
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
 }
