@@ -31,10 +31,12 @@ class Timer;
 // evening list, temp.txt, the queue files).
 //
 // The Sequencer holds the player's operations and hands the rest to its
-// parts: DanceStart (starting a dance, and waiting while it loads),
-// ProgramAdvance (taking the next Program entry), PauseCountdown (the pause
-// between dances and the delayed start), TeaserRun, EndDetection, PlayProgress
-// (the 100 ms display), PlayerClock, NowPlayingLine and EveningBook.
+// parts: DanceStart (starting a dance; LoadTroubles for one that does not
+// load), LoadGate (the loads it waits for, and the operations waiting with
+// them), ProgramAdvance (taking the next Program entry), PauseCountdown (the
+// pause between dances and the delayed start), TeaserRun, EndDetection,
+// PlayProgress (the 100 ms display), PlayerClock, PrevWalk, NowPlayingLine
+// and EveningBook.
 //
 // Contract: UI thread only. Everything runs from the timers made through
 // `Timers` and from the operations below; the engine is polled, and answers
