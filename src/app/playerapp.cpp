@@ -10,6 +10,7 @@
 #include "display/displayclock.h"
 #include "display/monitorpositionfile.h"
 #include "playback/programlog.h"
+#include "playback/progressmarker.h"
 #include "playback/specialentries.h"
 #include "queue/danceendsat.h"
 #include "queue/programqueuetarget.h"
@@ -74,8 +75,11 @@ public:
     }
     int toneSlider(int band) const override { return m_tone.value(band); }
     int volumeSlider() const override { return m_tempoVolume ? m_tempoVolume->volume() : 0; }
-    int tempoSlider() const override { return m_tempoVolume ? m_tempoVolume->tempo() : 0; }
-    int progressMarker() const override { return m_sequencer ? m_sequencer->state().progressMarker : 0; }
+    double tempoFactor() const override { return m_tempoVolume ? m_tempoVolume->speedFactor() : 1.0; }
+    double progressFraction() const override
+    {
+        return m_sequencer ? ProgressMarker::fraction(m_sequencer->state().progressMarker) : 0.0;
+    }
     QString lastStartedPath() const override
     {
         if (!m_sequencer || !m_dances)

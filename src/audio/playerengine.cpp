@@ -255,10 +255,10 @@ void PlayerEngine::pause(int paused)
 // marker, with the tempo and volume the sliders show.
 void PlayerEngine::reload_dance()
 {
-    const int marker = m_host.progressMarker();
+    const double marker = m_host.progressFraction();
     dance_name(m_host.lastStartedPath());
-    dance_positionfine(marker / 3900.0);
-    dance_tempo(AudioUnits::speedFactorForSlider(m_host.tempoSlider()));
+    dance_positionfine(marker);
+    dance_tempo(m_host.tempoFactor());
     dance_volume(m_host.volumeSlider());
 }
 

@@ -3,17 +3,18 @@
 #include "audio/audioengine.h"
 #include "database/databasefiles.h"
 #include "database/dbproblemlog.h"
+#include "database/entrykind.h"
 #include "platform/clock.h"
 #include "platform/notices.h"
 #include "platform/pathmapper.h"
 #include "platform/prompts.h"
 #include "platform/textfile.h"
 #include "platform/timers.h"
+#include "playback/progressmarker.h"
 #include "playback/runninglog.h"
 #include "playback/sequencerclock.h"
 #include "playback/sequencercontrols.h"
 #include "playback/sequencerqueue.h"
-#include "playback/specialentries.h"
 #include "session/session.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace SpecialEntries;
+using namespace Entry;
 
 namespace {
 
@@ -119,8 +120,8 @@ void Sequencer::setNowPlaying(const QString& entry)
     if (text == m_state.nowPlaying)
         return;
     m_state.nowPlaying = text;
-    if (isShow(entry)) {
-        m_state.showMessage = entry.mid(ShowPrefix.size());
+    if (kindOf(entry) == Kind::Show) {
+        m_state.showMessage = showMessage(entry);
         // A message takes almost no pause: the pause box runs a tenth of a second.
         if (!m_pauseBoxKept) {
             m_keptPauseBoxText = m_s.controls.pauseBoxText();
@@ -133,7 +134,7 @@ void Sequencer::setNowPlaying(const QString& entry)
         m_s.controls.setPauseBoxText(m_keptPauseBoxText);
         applyPauseLength();
     }
-    if (text.startsWith(Stop) || text.startsWith(Teaser) || isShownMessage(text))
+    if (const Kind kind = kindOf(text); kind == Kind::Stop || kind == Kind::Teaser || kind == Kind::ShownMessage)
         m_state.specialEntry = true;
 }
 
@@ -198,15 +199,15 @@ void Sequencer::play()
     const auto blankRow = [&earlier](int row) {
         return row >= earlier.count() || earlier.entries().at(row).trimmed().isEmpty();
     };
-    if (isStopLike(queue.row(0)) && (blankRow(0) || blankRow(1)) && !m_addedToPlayedEarlier) {
+    if (stopsPlay(queue.row(0)) && (blankRow(0) || blankRow(1)) && !m_addedToPlayedEarlier) {
         m_s.prompts.message(QStringLiteral("STOPs and SHOW messages can't be first entry in program queue") +
                             QStringLiteral("\r\n") + QStringLiteral("Please remove or put lower in the queue"));
         changed();
         return;
     }
     if (m_state.paused()) {
-        const bool startsADance = m_state.nowPlaying.startsWith(QLatin1String("cd track")) ||
-                                  lookUp(m_state.nowPlaying) < session.dances().count();
+        const bool startsADance =
+            kindOf(m_state.nowPlaying) == Kind::CdTrack || lookUp(m_state.nowPlaying) < session.dances().count();
         if (startsADance) {
             // The dance starts from its beginning below: un-pausing only
             // restores the button and the clock, so it is not started twice.
@@ -255,7 +256,7 @@ void Sequencer::play()
     m_state.fromLine = QStringLiteral("Queuing Dance");
     bool stoppedAtEntry = false;
     if (!m_state.nowPlaying.isEmpty()) {
-        const int index = m_state.nowPlaying.startsWith(QLatin1String("cd track")) ? -1 : lookUp(m_state.nowPlaying);
+        const int index = kindOf(m_state.nowPlaying) == Kind::CdTrack ? -1 : lookUp(m_state.nowPlaying);
         if (index == -1 || index < session.dances().count()) {
             if (startDance(index) == StartResult::Exit)
                 return;
@@ -280,7 +281,7 @@ void Sequencer::play()
     // counts as played like a dance the pause timer starts.
     if (queuedUp && !m_state.nowPlaying.isEmpty() && queue.row(0) == m_state.nowPlaying) {
         queue.move_up_queue(0);
-        if (!isShownMessage(m_state.nowPlaying))
+        if (kindOf(m_state.nowPlaying) != Kind::ShownMessage)
             recordEvening(m_state.nowPlaying);
         markPlayed(lookUp(m_state.nowPlaying));
     }
@@ -327,7 +328,7 @@ void Sequencer::stop()
     m_timer4->setEnabled(false);
     if (m_s.engine.is_playing() != AudioEngine::Playing) {
         const QString line = m_state.nowPlaying;
-        if (!isShownMessage(line))
+        if (kindOf(line) != Kind::ShownMessage)
             recordEvening(line);
         const int index = lookUp(line);
         if (index < m_s.session.dances().count())
@@ -392,7 +393,7 @@ void Sequencer::queueUpShowEntry()
     // The SHOW: entry is taken as at the end of a dance: it comes to the line
     // and the pause timer, now a tenth of a second, takes it.
     setNowPlaying(m_s.queue.row(0));
-    m_state.nowPlayingCaption = QStringLiteral("Queuing up:");
+    m_state.nowPlayingCaption = SequencerState::QueuingUpCaption;
     m_timer1->setEnabled(true);
     m_timer4->setEnabled(true);
 }
@@ -410,7 +411,7 @@ void Sequencer::next()
         togglePause();
 
     const QString top = queue.row(0);
-    if (isShow(top)) {
+    if (kindOf(top) == Kind::Show) {
         if (m_inPlay) {
             // Play handed over from a stop entry: taking the message ends the circle.
             queueUpShowEntry();
@@ -418,7 +419,7 @@ void Sequencer::next()
             if (m_state.stoppedShown)
                 play();
             // The dance ends within moments and the SHOW: entry follows.
-            m_s.engine.dance_positionfine(3898.0 / 3900.0);
+            m_s.engine.dance_positionfine(ProgressMarker::fraction(ProgressMarker::Units - 2));
         }
         changed();
         return;
@@ -450,7 +451,7 @@ namespace {
 // Entries Prev passes over: a dance whose file failed, and programmer changes.
 bool skippedByPrev(const QString& entry)
 {
-    return entry.contains(QLatin1String("----Bad File")) || RunningLog::isProgrammerEntry(entry);
+    return kindOf(entry) == Kind::BadFile || RunningLog::isProgrammerEntry(entry);
 }
 
 } // namespace
@@ -517,9 +518,9 @@ void Sequencer::jumpForward15()
     const double d = m_s.engine.dance_duration();
     if (d <= 0)
         return;
-    const double target = 3900.0 * (m_state.progressMarker / 3900.0 * d + 15) / d;
-    if (target < 3900.0)
-        m_s.engine.dance_positionfine(target / 3900.0);
+    const double target = ProgressMarker::Units * (ProgressMarker::fraction(m_state.progressMarker) * d + 15) / d;
+    if (target < ProgressMarker::Units)
+        m_s.engine.dance_positionfine(ProgressMarker::fraction(target));
     changed();
 }
 
@@ -531,8 +532,8 @@ void Sequencer::jumpBack15()
     const double d = m_s.engine.dance_duration();
     if (d <= 0)
         return;
-    const double target = 3900.0 * (m_state.progressMarker / 3900.0 * d - 15) / d;
-    m_s.engine.dance_positionfine(target > 0 ? target / 3900.0 : 0.0);
+    const double target = ProgressMarker::Units * (ProgressMarker::fraction(m_state.progressMarker) * d - 15) / d;
+    m_s.engine.dance_positionfine(target > 0 ? ProgressMarker::fraction(target) : 0.0);
     changed();
 }
 
@@ -568,7 +569,7 @@ void Sequencer::replayPlayed(const QString& displayName)
         // The Program refuses a name the open database does not hold; the
         // evening's lists keep it all the same, as the advance would.
         setNowPlaying(displayName);
-        if (!isShownMessage(m_state.nowPlaying))
+        if (kindOf(m_state.nowPlaying) != Kind::ShownMessage)
             recordEvening(m_state.nowPlaying);
         addPlayedEarlier(m_state.nowPlaying);
     }

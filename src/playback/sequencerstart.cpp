@@ -2,6 +2,7 @@
 #include "audio/audioengine.h"
 #include "database/databasefiles.h"
 #include "database/dbproblemlog.h"
+#include "database/entrykind.h"
 #include "platform/clock.h"
 #include "platform/notices.h"
 #include "platform/pathmapper.h"
@@ -12,7 +13,6 @@
 #include "playback/sequencer.h"
 #include "playback/sequencercontrols.h"
 #include "playback/sequencerqueue.h"
-#include "playback/specialentries.h"
 #include "session/session.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace SpecialEntries;
+using namespace Entry;
 
 namespace {
 
@@ -77,7 +77,7 @@ Sequencer::StartResult Sequencer::startDance(int index)
         engine.play();
         m_state.progressMarker = 0;
         m_state.fromLine = QStringLiteral("Compact Disk");
-        m_s.controls.setTempoSlider(0);
+        m_s.controls.showSpeed(1.0);
         m_state.started = true;
         if (!resuming)
             m_s.queue.saveQueueFiles();
@@ -92,7 +92,7 @@ Sequencer::StartResult Sequencer::startDance(int index)
         const QString& line = m_state.nowPlaying;
         const QString top = m_s.queue.row(0);
         const bool expected = line == Stop || line == Announcements ||
-                              (isShownMessage(line) && (isShow(top) || top.isEmpty())) ||
+                              (kindOf(line) == Kind::ShownMessage && (kindOf(top) == Kind::Show || top.isEmpty())) ||
                               (line == Teaser && (top.isEmpty() || top == Teaser));
         const auto evening = m_s.session.eveningDatabase();
         Notices& notices = m_s.notices;
@@ -215,14 +215,14 @@ Sequencer::StartResult Sequencer::startDance(int index)
     engine.set_bass(0);
     engine.set_reverb(0);
 
-    m_state.nowPlayingCaption = QStringLiteral("Now Playing:");
+    m_state.nowPlayingCaption = SequencerState::NowPlayingCaption;
     m_state.fromLine = m_options.fromLineChoreographer ? record.Choreographer : record.Country;
     record.Volume = static_cast<std::int16_t>(std::clamp<int>(record.Volume, -4000, 0));
     if (!resuming)
         m_s.controls.setVolumeSlider(record.Volume);
 
     if (sameFile) {
-        m_s.controls.setTempoSlider(m_s.controls.tempoSlider());
+        m_s.controls.reapplyTempo();
     } else {
         if (record.Speed == 0) {
             record.Speed = 1.0;
@@ -234,7 +234,7 @@ Sequencer::StartResult Sequencer::startDance(int index)
         } else if (record.Speed > 1.2) {
             record.Speed = 1.2;
         }
-        m_s.controls.setTempoSlider(static_cast<int>(std::lround(500 * (record.Speed - 1))));
+        m_s.controls.showSpeed(record.Speed);
     }
 
     m_s.runningLog.append(record.DisplayName);
@@ -255,12 +255,12 @@ void Sequencer::advance()
     m_stopAfter = false;
     int index = -2; // not looked up yet
 
-    if (isStopLike(queue.row(0))) {
+    if (stopsPlay(queue.row(0))) {
         m_state.stoppedShown = true;
         m_stopAfter = true;
         // Only a dance behind it is taken at once; before another special
         // entry or nothing the stop entry itself comes to the line.
-        if (isDanceRow(queue.row(1)))
+        if (playsMusic(kindOf(queue.row(1))))
             queue.move_up_queue(0);
     }
     if (queue.row(0) == Teaser && !queue.row(1).isEmpty()) {
@@ -285,7 +285,7 @@ void Sequencer::advance()
     setNowPlaying(queue.row(0));
     const QString line = m_state.nowPlaying;
     if (!line.isEmpty()) {
-        if (line.startsWith(CdTrackPrefix)) {
+        if (kindOf(line) == Kind::CdTrack) {
             m_state.lastPlayedText = QStringLiteral("cd playing");
             m_state.lastTaughtText = QStringLiteral("cd playing");
             m_state.fromLine = QStringLiteral("Compact Disk");
@@ -309,7 +309,7 @@ void Sequencer::advance()
         }
         // The start may have marked the line "  ----Bad File": the lists keep the mark.
         const QString started = m_state.nowPlaying;
-        if (!isShownMessage(started))
+        if (kindOf(started) != Kind::ShownMessage)
             recordEvening(started);
         addPlayedEarlier(started);
         markPlayed(index);

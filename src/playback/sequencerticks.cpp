@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/pathmapper.h"
 #include "platform/timers.h"
+#include "playback/progressmarker.h"
 #include "playback/sequencer.h"
 #include "playback/sequencerclock.h"
 #include "playback/sequencercontrols.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int MarkerUnits = 3900;
+constexpr int MarkerUnits = ProgressMarker::Units;
 
 QString minutesSeconds(int seconds)
 {
@@ -48,7 +49,7 @@ void Sequencer::secondTick()
             const int index = lookUp(top);
             const DanceTable& table = m_s.session.dances();
             m_state.fromLine = index < table.count() ? table[index].Country : QString();
-            m_state.nowPlayingCaption = QStringLiteral("Queuing up:");
+            m_state.nowPlayingCaption = SequencerState::QueuingUpCaption;
             Q_EMIT displayRefreshRequested();
             if (!m_s.session.resuming())
                 m_s.queue.saveQueueFiles();

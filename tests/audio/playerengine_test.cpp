@@ -297,11 +297,11 @@ TEST_F(PlayerEngineTest, PauseThenPlayContinuesAtTheMarkerNotWherePaused)
     const QString file = path("ramp.wav");
     ASSERT_TRUE(AudioFixtures::writeBuffer(file, ramp(frames), Rate, floatWav()));
     rig.host.lastStarted = file;
-    rig.host.tempo = 50; // the reload takes the tempo slider: factor 1.1
+    rig.host.speed = 1.1; // the reload takes the tempo slider's factor
     rig.engine->dance_name(file);
     rig.engine->play();
     rig.renderSeconds(1.0);
-    rig.host.marker = 2925; // three quarters of the bar
+    rig.host.fraction = 0.75; // three quarters of the bar
     rig.engine->pause(-1);
     EXPECT_EQ(rig.engine->is_playing(), AudioEngine::Stopped); // reloaded, unstarted
     EXPECT_EQ(rig.engine->get_file_name(), file);
@@ -322,7 +322,7 @@ TEST_F(PlayerEngineTest, StopWithCountdownKeepsTheDanceStopWithoutReloadsAtTheMa
     ASSERT_TRUE(AudioFixtures::writeSine(a, 4.0));
     ASSERT_TRUE(AudioFixtures::writeSine(b, 2.0));
     rig.host.lastStarted = b;
-    rig.host.marker = 1950;
+    rig.host.fraction = 0.5;
     rig.engine->dance_name(a);
     rig.engine->play();
     rig.renderSeconds(1.0);

@@ -149,11 +149,11 @@ void ScriptedAudioEngine::reload()
 {
     if (!m_host)
         return;
-    const int marker = m_host->progressMarker();
+    const double marker = m_host->progressFraction();
     load(m_host->lastStartedPath());
     if (m_loaded) {
-        m_position = m_duration * marker / 3900.0;
-        m_tempo = AudioUnits::speedFactorForSlider(m_host->tempoSlider());
+        m_position = m_duration * marker;
+        m_tempo = m_host->tempoFactor();
         m_volume = m_host->volumeSlider();
     }
 }
