@@ -1,7 +1,7 @@
 #include "playback/programsequencerqueue.h"
 #include "queue/queueeditor.h"
 #include "queue/queuefiles.h"
-#include "queuefixture.h"
+#include "queue/queuefixture.h"
 
 namespace {
 
