@@ -22,6 +22,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 // The hall's window: switched on and refreshed from the evening's inputs, as
@@ -190,8 +192,9 @@ TEST_F(EveningTest, AnEveningPlaysThroughTheProgramWithItsPauseTeaserAndStop)
     EXPECT_EQ(display->content.heading, QStringLiteral("Queuing up:"));
     ASSERT_TRUE(runUntil([this] { return !st().queuedUp(); }, 4000));
     EXPECT_EQ(st().nowPlaying, Sirba);
-    EXPECT_EQ(evening->session().playedEarlier().entries().mid(1), (QStringList{Hora}))
-        << "Played Earlier lists the programmer, then what ended";
+    EXPECT_EQ(evening->session().playedEarlier().entries(),
+              (QStringList{QStringLiteral("Programmer: Ann"), Hora, Sirba}))
+        << "Played Earlier lists the programmer, then each dance as it starts";
 
     // TEASER: a 4 s snippet of Mayim, a 2 s hold-off, then Mayim from its start.
     ASSERT_TRUE(runUntil([this] { return st().teaserPhase == SequencerState::TeaserPhase::Snippet; }, 40000));
@@ -201,19 +204,26 @@ TEST_F(EveningTest, AnEveningPlaysThroughTheProgramWithItsPauseTeaserAndStop)
     EXPECT_EQ(st().nowPlaying, Mayim);
     EXPECT_EQ(programTexts(), (QStringList{QStringLiteral("STOP"), Zemer}));
 
-    // STOP: after Mayim the evening waits for the programmer.
-    ASSERT_TRUE(runUntil([this] { return st().nowPlaying == QLatin1String("STOP"); }, 40000));
+    // STOP: after Mayim the next dance is loaded and waits, stopped, for the programmer.
+    ASSERT_TRUE(runUntil([this] { return st().stoppedShown; }, 40000));
+    EXPECT_EQ(st().nowPlaying, Zemer);
+    const double waitingAt = engine.dance_position();
     run(5000);
-    EXPECT_EQ(st().nowPlaying, QLatin1String("STOP")) << "nothing starts by itself after a teaching stop";
-    EXPECT_EQ(display->content.bandName, QLatin1String("STOP"));
+    EXPECT_TRUE(st().stoppedShown) << "nothing starts by itself after a teaching stop";
+    EXPECT_EQ(engine.dance_position(), waitingAt);
+    EXPECT_EQ(display->content.bandName, Zemer);
     evening->sequencer().play();
-    ASSERT_TRUE(runUntil([this] { return st().nowPlaying == Zemer && !st().queuedUp(); }, 10000));
+    run(1000);
+    EXPECT_FALSE(st().stoppedShown);
+    EXPECT_GT(engine.dance_position(), waitingAt);
     EXPECT_TRUE(programTexts().isEmpty());
     EXPECT_TRUE(fileLines(QStringLiteral("queue.txt")).isEmpty());
 
-    const QStringList log = fileLines(QStringLiteral("temp.txt"));
-    EXPECT_EQ(log.mid(log.size() - 4), (QStringList{Hora, Sirba, Mayim, Zemer}))
-        << "each dance once, the teaser's included";
+    // temp.txt logs every start (a teaser's dance and a dance waiting at a stop
+    // start twice); in order, after its three header lines.
+    QStringList log = fileLines(QStringLiteral("temp.txt")).mid(3);
+    log.erase(std::unique(log.begin(), log.end()), log.end());
+    EXPECT_EQ(log, (QStringList{Hora, Sirba, Mayim, Zemer}));
     EXPECT_EQ(evening->session().eveningPlayed(), (QStringList{Hora, Sirba, Mayim, Zemer}));
     const DanceTable& table = evening->session().dances();
     EXPECT_TRUE(table[table.FindDanceByName(Sirba)].CrossedOut);
@@ -233,14 +243,15 @@ TEST_F(EveningTest, ExitWritesTheDatabaseAndRemovesTheRecoveryFiles)
     for (const char* name : {"temp.txt", "queue.txt", "holder.txt"})
         EXPECT_FALSE(dir.exists(QString::fromLatin1(name))) << name;
     const QString database = Cp1252::decode(dir.readBytes(databaseFile()));
-    EXPECT_TRUE(database.contains(QStringLiteral("12/16/2026"))) << "Mayim's play date was written";
+    EXPECT_TRUE(database.contains(QStringLiteral("#2026-12-16 19:30:00#,\"\",0,0,#1900-01-01#,0,0,\"\",\"Mayim\"")))
+        << "Mayim's play date was written: " << database.toStdString();
 }
 
 TEST_F(EveningTest, AnInterruptedEveningResumesWithItsLogProgramAndDisplay)
 {
     dir.writeLines(QStringLiteral("temp.txt"),
-                   {QStringLiteral("Ann"), QStringLiteral("international"), QStringLiteral("7:32:10 PM"), Hora, Mayim,
-                    QStringLiteral("Programmer: Bo"), Sirba, QString(), QStringLiteral("After the gap")});
+                   {QStringLiteral("Ann"), QStringLiteral("international"), QStringLiteral("7:32:10 PM"), Hora,
+                    QStringLiteral("Programmer: Bo"), Mayim, Sirba, QString(), QStringLiteral("After the gap")});
     dir.writeLines(QStringLiteral("queue.txt"), {Zemer, QStringLiteral("STOP")});
 
     ASSERT_EQ(evening->start(), StartUp::Result::Running);
@@ -252,10 +263,10 @@ TEST_F(EveningTest, AnInterruptedEveningResumesWithItsLogProgramAndDisplay)
 
     // The log is rebuilt exactly, so a second crash loses nothing either.
     EXPECT_EQ(dir.readBytes(QStringLiteral("temp.txt")),
-              QByteArray("Ann\r\ninternational\r\n7:32:10 PM\r\nHora Mare\r\nMayim\r\nProgrammer: Bo\r\nSirba\r\n"));
-    EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim, QStringLiteral("Programmer: Bo"), Sirba}));
+              QByteArray("Ann\r\ninternational\r\n7:32:10 PM\r\nHora Mare\r\nProgrammer: Bo\r\nMayim\r\nSirba\r\n"));
+    EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, QStringLiteral("Programmer: Bo"), Mayim, Sirba}));
     EXPECT_EQ(session.playedEarlier().entries(),
-              (QStringList{QStringLiteral("Programmer: Ann"), Hora, Mayim, QStringLiteral("Programmer: Bo"), Sirba}));
+              (QStringList{QStringLiteral("Programmer: Ann"), Hora, QStringLiteral("Programmer: Bo"), Mayim, Sirba}));
     const DanceTable& table = session.dances();
     EXPECT_TRUE(table[table.FindDanceByName(Mayim)].CrossedOut);
     EXPECT_FALSE(table[table.FindDanceByName(Zemer)].CrossedOut);
@@ -264,10 +275,11 @@ TEST_F(EveningTest, AnInterruptedEveningResumesWithItsLogProgramAndDisplay)
     EXPECT_EQ(programTexts(), (QStringList{Zemer, QStringLiteral("STOP")}));
     EXPECT_TRUE(display->on);
     EXPECT_EQ(display->content.upNext[0].text, Zemer);
-    EXPECT_EQ(display->content.previous[0].text, Sirba) << "the last dance played is nearest the band";
-    EXPECT_TRUE(engine.calls().filter(QStringLiteral("play()")).isEmpty()) << "the replay is silent";
+    EXPECT_EQ(display->content.bandName, Sirba) << "the last dance replayed is on the now-playing line";
+    EXPECT_EQ(display->content.previous[0].text, Mayim) << "the dance before it is nearest the band";
+    EXPECT_EQ(engine.volumeValue(), -4000) << "the replay is silent";
 
-    evening->sequencer().play();
+    evening->sequencer().next();
     EXPECT_EQ(st().nowPlaying, Zemer);
 }
 
@@ -305,4 +317,19 @@ TEST_F(EveningTest, ARestoredTableAndSettingsReachTheViewsAtOnce)
     EXPECT_EQ(evening->pauseBox().text(), QStringLiteral("7"));
     EXPECT_TRUE(shell.title.contains(QStringLiteral("Restored"))) << shell.title.toStdString();
     EXPECT_EQ(selector.foundCount(), 3);
+}
+
+TEST_F(EveningTest, TheHallClockFollowsTheSystemsTimeFormat)
+{
+    startAsAnn();
+    queueBySearch(QStringLiteral("zemer"));
+    clock.set(QDateTime(QDate(2026, 12, 16), QTime(17, 30), Qt::LocalTime));
+    for (const auto& [uses24Hour, expected] : {std::pair{true, "5:30p"}, std::pair{false, "5:30pm"}}) {
+        SCOPED_TRACE(expected);
+        clock.set24Hour(uses24Hour);
+        if (st().nowPlaying.isEmpty())
+            evening->sequencer().play();
+        run(1000);
+        EXPECT_EQ(display->clock, QString::fromLatin1(expected));
+    }
 }

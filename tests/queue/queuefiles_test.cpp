@@ -73,8 +73,13 @@ TEST_F(QueueFilesTest, RoundTripRestoresListsColoursAndRules)
         fillProgram(n);
         fillHolder(35, 100);
         files.SaveQueueFiles();
+        // Empty lists as at the next start (emptying them writes empty files: put the saved ones back).
+        const QByteArray queueFile = dir.readBytes(QStringLiteral("queue.txt"));
+        const QByteArray holderFile = dir.readBytes(QStringLiteral("holder.txt"));
         program.clearAll();
         holder.clearAll();
+        dir.writeBytes(QStringLiteral("queue.txt"), queueFile);
+        dir.writeBytes(QStringLiteral("holder.txt"), holderFile);
         files.LoadQueueFiles();
         EXPECT_EQ(program.texts(), names(0, n));
         EXPECT_EQ(program.occupiedRows(), 29);
