@@ -1,0 +1,170 @@
+#include "eveningscript.h"
+
+#include "audio/audioengine.h"
+#include "playback/specialentries.h"
+#include "stallevening.h"
+#include "threadcpu.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Keystrokes as a programmer types them: names' beginnings (a jump), words
+// inside names and comments, a head-and-part search, and the box emptied.
+const char* const Keystrokes[] = {
+    "H",    "HO",     "HOR",   "HORA", "",    "*K",   "*KO", "*KOL", "*KOLO", "",        "?M",  "?MI",
+    "?MIX", "?MIXER", "",      "S",    "S*",  "S*BA", "",    "*?T",  "*?TE",  "*?TEACH", "",    "M",
+    "MA",   "MAY",    "MAYIM", "",     "*ÇI", "*ÇIF", "",    "D*",   "D*O",   "",        "?\"", "",
+};
+
+} // namespace
+
+EveningScript::EveningScript(StallEvening& evening, QStringList musicDances, QObject* parent)
+    : QObject(parent)
+    , m_evening(evening)
+    , m_musicDances(std::move(musicDances))
+{
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &EveningScript::tick);
+    connect(&m_evening.sequencer(), &Sequencer::danceCounted, this, [this] { ++m_starts; });
+}
+
+void EveningScript::start()
+{
+    m_second = 0;
+    timed("Play (F1)", [this] { m_evening.sequencer().play(); });
+    m_timer.start();
+}
+
+void EveningScript::stop()
+{
+    m_timer.stop();
+}
+
+template <typename Action> void EveningScript::timed(const char* name, Action action)
+{
+    const QString what = QString::fromLatin1(name);
+    if (m_marker)
+        m_marker(what);
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = threadCpuMs();
+    action();
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    ActionTimes& times = m_times[what];
+    times.cpuMs += threadCpuMs() - cpu;
+    ++times.count;
+    times.totalMs += ms;
+    times.longestMs = std::max(times.longestMs, ms);
+}
+
+void EveningScript::tick()
+{
+    ++m_second;
+    search();
+    keepPlaying();
+    Sequencer& sequencer = m_evening.sequencer();
+    const SequencerState& state = sequencer.state();
+    const int playing = m_evening.engine().is_playing();
+    if (m_second % 12 == 3 && playing == AudioEngine::Playing && state.teaserPhase == SequencerState::TeaserPhase::None)
+        timed("Pause (F8)", [&sequencer] { sequencer.togglePause(); });
+    if (m_second % 12 == 4 && state.paused())
+        timed("Resume (F8)", [&sequencer] { sequencer.togglePause(); });
+    if (m_second % 3 == 1)
+        dropMusic();
+    switch (m_second % 6) {
+    case 2:
+        moveRows();
+        break;
+    case 5:
+        deleteRows();
+        break;
+    default:
+        break;
+    }
+    if (m_second % 12 == 7)
+        betweenLists();
+    if (m_second % 12 == 9)
+        markAndDelete();
+    if (m_second % 20 == 10)
+        dropSpecial(SpecialEntries::Teaser, 0);
+    if (m_second % 20 == 15)
+        dropSpecial(SpecialEntries::Stop, 1);
+    if (m_second % 5 == 0)
+        timed("Save queue files", [this] { m_evening.queueFiles().SaveQueueFiles(); });
+}
+
+void EveningScript::search()
+{
+    const QString text = QString::fromUtf8(Keystrokes[m_nextSearch]);
+    m_nextSearch = (m_nextSearch + 1) % static_cast<int>(std::size(Keystrokes));
+    timed("Search keystroke", [this, &text] { m_evening.selector().setSearchText(text); });
+}
+
+void EveningScript::keepPlaying()
+{
+    // Waiting at a STOP (or anything else that ended play): Play after two seconds.
+    const SequencerState& state = m_evening.sequencer().state();
+    const bool waiting = !state.started && !state.paused() && state.teaserPhase == SequencerState::TeaserPhase::None &&
+                         !state.delayedStartPending;
+    m_waitingAtStop = waiting ? m_waitingAtStop + 1 : 0;
+    if (m_waitingAtStop >= 2) {
+        m_waitingAtStop = 0;
+        timed("Play (F1)", [this] { m_evening.sequencer().play(); });
+    }
+}
+
+void EveningScript::dropMusic()
+{
+    if (m_musicDances.isEmpty())
+        return;
+    ProgramQueue& program = m_evening.program();
+    const QString name = m_musicDances[m_nextMusic];
+    m_nextMusic = (m_nextMusic + 1) % static_cast<int>(m_musicDances.size());
+    if (program.count() >= ProgramQueue::Capacity)
+        return;
+    timed("Drop into Program", [&program, &name] { program.InsertIntoProgram(2, program.entryFor(name)); });
+}
+
+void EveningScript::moveRows()
+{
+    ProgramQueue& program = m_evening.program();
+    Holder& holder = m_evening.holder();
+    timed("Move in Program", [&program] { program.MoveWithinProgram(8, 20); });
+    timed("Move in Holder", [&holder] { holder.moveWithinHolder(2, 20); });
+}
+
+void EveningScript::deleteRows()
+{
+    ProgramQueue& program = m_evening.program();
+    Holder& holder = m_evening.holder();
+    timed("Drag out of Program", [&program] { program.move_up_queue(25); });
+    timed("Drag out of Holder", [&holder] { holder.RemoveFromHolder(holder.positionOfRow(10)); });
+}
+
+void EveningScript::betweenLists()
+{
+    QueueEditor& editor = m_evening.queueEditor();
+    timed("Program to Holder", [&editor] { editor.programToHolder(27, 3); });
+    timed("Holder to Program", [&editor] { editor.holderToProgram(4, 26); });
+}
+
+void EveningScript::markAndDelete()
+{
+    ProgramQueue& program = m_evening.program();
+    Holder& holder = m_evening.holder();
+    program.toggleMark(22, false);
+    program.toggleMark(24, true);
+    holder.toggleMark(5, false);
+    timed("Delete marked", [this] { m_evening.queueEditor().deleteMarked(); });
+}
+
+void EveningScript::dropSpecial(const QString& entry, int row)
+{
+    ProgramQueue& program = m_evening.program();
+    if (program.count() >= ProgramQueue::Capacity)
+        return;
+    timed(entry == SpecialEntries::Teaser ? "Drop TEASER" : "Drop STOP",
+          [&program, &entry, row] { program.InsertIntoProgram(row, program.entryFor(entry)); });
+}
