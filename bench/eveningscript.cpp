@@ -25,14 +25,14 @@ EveningScript::EveningScript(StallEvening& evening, QStringList musicDances, QOb
     , m_evening(evening)
     , m_musicDances(std::move(musicDances))
 {
-    m_timer.setInterval(1000);
+    m_timer.setInterval(250);
     connect(&m_timer, &QTimer::timeout, this, &EveningScript::tick);
     connect(&m_evening.sequencer(), &Sequencer::danceCounted, this, [this] { ++m_starts; });
 }
 
 void EveningScript::start()
 {
-    m_second = 0;
+    m_step = 0;
     timed("Play (F1)", [this] { m_evening.sequencer().play(); });
     m_timer.start();
 }
@@ -61,37 +61,63 @@ template <typename Action> void EveningScript::timed(const char* name, Action ac
 
 void EveningScript::tick()
 {
-    ++m_second;
-    search();
-    keepPlaying();
+    // One gesture at a time, as a programmer makes them: each quarter of a
+    // second has its own kind, and a second's number picks the gestures.
+    const int quarter = m_step % 4;
+    const int second = m_step / 4;
+    ++m_step;
     Sequencer& sequencer = m_evening.sequencer();
     const SequencerState& state = sequencer.state();
-    const int playing = m_evening.engine().is_playing();
-    if (m_second % 12 == 3 && playing == AudioEngine::Playing && state.teaserPhase == SequencerState::TeaserPhase::None)
-        timed("Pause (F8)", [&sequencer] { sequencer.togglePause(); });
-    if (m_second % 12 == 4 && state.paused())
-        timed("Resume (F8)", [&sequencer] { sequencer.togglePause(); });
-    if (m_second % 3 == 1)
-        dropMusic();
-    switch (m_second % 6) {
-    case 2:
-        moveRows();
+    switch (quarter) {
+    case 0:
+        search();
+        keepPlaying();
         break;
-    case 5:
-        deleteRows();
+    case 1:
+        if (second % 12 == 3 && m_evening.engine().is_playing() == AudioEngine::Playing &&
+            state.teaserPhase == SequencerState::TeaserPhase::None)
+            timed("Pause (F8)", [&sequencer] { sequencer.togglePause(); });
+        else if (second % 12 == 4 && state.paused())
+            timed("Resume (F8)", [&sequencer] { sequencer.togglePause(); });
+        else if (second % 3 == 1)
+            dropMusic();
+        break;
+    case 2:
+        programEdit(second);
         break;
     default:
+        holderEdit(second);
         break;
     }
-    if (m_second % 12 == 7)
-        betweenLists();
-    if (m_second % 12 == 9)
-        markAndDelete();
-    if (m_second % 20 == 10)
+}
+
+void EveningScript::programEdit(int second)
+{
+    ProgramQueue& program = m_evening.program();
+    if (second % 20 == 10)
         dropSpecial(SpecialEntries::Teaser, 0);
-    if (m_second % 20 == 15)
+    else if (second % 20 == 15)
         dropSpecial(SpecialEntries::Stop, 1);
-    if (m_second % 5 == 0)
+    else if (second % 6 == 2)
+        timed("Move in Program", [&program] { program.MoveWithinProgram(8, 20); });
+    else if (second % 6 == 5)
+        timed("Drag out of Program", [&program] { program.move_up_queue(25); });
+    else if (second % 12 == 7)
+        timed("Program to Holder", [this] { m_evening.queueEditor().programToHolder(27, 3); });
+    else if (second % 12 == 9)
+        markAndDelete();
+}
+
+void EveningScript::holderEdit(int second)
+{
+    Holder& holder = m_evening.holder();
+    if (second % 6 == 2)
+        timed("Move in Holder", [&holder] { holder.moveWithinHolder(2, 20); });
+    else if (second % 6 == 5)
+        timed("Drag out of Holder", [&holder] { holder.RemoveFromHolder(holder.positionOfRow(10)); });
+    else if (second % 12 == 7)
+        timed("Holder to Program", [this] { m_evening.queueEditor().holderToProgram(4, 26); });
+    else if (second % 5 == 0)
         timed("Save queue files", [this] { m_evening.queueFiles().SaveQueueFiles(); });
 }
 
@@ -125,29 +151,6 @@ void EveningScript::dropMusic()
     if (program.count() >= ProgramQueue::Capacity)
         return;
     timed("Drop into Program", [&program, &name] { program.InsertIntoProgram(2, program.entryFor(name)); });
-}
-
-void EveningScript::moveRows()
-{
-    ProgramQueue& program = m_evening.program();
-    Holder& holder = m_evening.holder();
-    timed("Move in Program", [&program] { program.MoveWithinProgram(8, 20); });
-    timed("Move in Holder", [&holder] { holder.moveWithinHolder(2, 20); });
-}
-
-void EveningScript::deleteRows()
-{
-    ProgramQueue& program = m_evening.program();
-    Holder& holder = m_evening.holder();
-    timed("Drag out of Program", [&program] { program.move_up_queue(25); });
-    timed("Drag out of Holder", [&holder] { holder.RemoveFromHolder(holder.positionOfRow(10)); });
-}
-
-void EveningScript::betweenLists()
-{
-    QueueEditor& editor = m_evening.queueEditor();
-    timed("Program to Holder", [&editor] { editor.programToHolder(27, 3); });
-    timed("Holder to Program", [&editor] { editor.holderToProgram(4, 26); });
 }
 
 void EveningScript::markAndDelete()

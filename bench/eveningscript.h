@@ -10,7 +10,7 @@
 
 class StallEvening;
 
-// A programmer at work through an evening, once a second: the first Play,
+// A programmer at work through an evening, a gesture at a time: the first Play,
 // a keystroke in the Selector's search box every second, a pause and its
 // resume, dances dropped into the Program, moves and deletes in the Program
 // and the Holder and between them, a TEASER and a STOP dropped at the top,
@@ -45,16 +45,15 @@ private:
     void search();
     void keepPlaying();
     void dropMusic();
-    void moveRows();
-    void deleteRows();
-    void betweenLists();
+    void programEdit(int second);
+    void holderEdit(int second);
     void markAndDelete();
     void dropSpecial(const QString& entry, int row);
 
     StallEvening& m_evening;
     QStringList m_musicDances;
     QTimer m_timer;
-    int m_second = 0;
+    int m_step = 0; // quarters of a second
     int m_nextMusic = 0;
     int m_nextSearch = 0;
     int m_waitingAtStop = 0;

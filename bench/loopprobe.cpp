@@ -33,6 +33,7 @@ void LoopProbe::start()
     m_firedAtNs.clear();
     m_marks.clear();
     m_stalls.clear();
+    m_longestCpuMs = 0;
     m_clock.start();
     m_armedNs = m_clock.nsecsElapsed();
     m_armedCpuMs = threadCpuMs();
@@ -57,6 +58,7 @@ void LoopProbe::fired()
     m_latenessNs.push_back(lateness);
     m_firedAtNs.push_back(now);
     const double cpu = threadCpuMs();
+    m_longestCpuMs = std::max(m_longestCpuMs, cpu - m_armedCpuMs);
     if (lateness > FrameNs)
         m_stalls.push_back({toMs(lateness), cpu - m_armedCpuMs, toMs(now) / 1000.0, m_marks});
     m_marks.clear();
@@ -78,6 +80,7 @@ LoopProbe::Figures LoopProbe::figures() const
 {
     Figures f;
     f.firings = static_cast<int>(m_latenessNs.size());
+    f.longestCpuMs = m_longestCpuMs;
     if (m_latenessNs.empty())
         return f;
     const auto longest = std::max_element(m_latenessNs.begin(), m_latenessNs.end());

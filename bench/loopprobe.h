@@ -26,6 +26,10 @@ public:
         double medianMs = 0;
         int overFrame = 0;    // firings later than one frame (16 ms)
         double atSeconds = 0; // when the longest came, counted from start()
+        // The most CPU time the thread used between two firings: the work in
+        // the longest stall, without the waits for the disk or for a processor
+        // that the machine's other jobs hold.
+        double longestCpuMs = 0;
     };
 
     struct Stall {
@@ -52,6 +56,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_armedNs = 0;
     double m_armedCpuMs = 0;
+    double m_longestCpuMs = 0;
     std::vector<qint64> m_latenessNs;
     std::vector<qint64> m_firedAtNs;
     QStringList m_marks;

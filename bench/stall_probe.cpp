@@ -181,8 +181,8 @@ std::optional<RunResult> runEvening(const QString& name, const QString& homeDir,
 void printRun(const RunResult& r, int seconds)
 {
     const LoopProbe::Figures& f = r.figures;
-    std::printf("%-34s %7d %8.3f %8.3f %9.3f %6d %7.1f %8.1f%%\n", qPrintable(r.name), f.firings, f.medianMs, f.p99Ms,
-                f.longestMs, f.overFrame, f.atSeconds, r.uiCpuMs / (seconds * 10.0));
+    std::printf("%-22s %7d %8.3f %8.3f %9.3f %6d %7.1f %8.1f%% %9.3f\n", qPrintable(r.name), f.firings, f.medianMs,
+                f.p99Ms, f.longestMs, f.overFrame, f.atSeconds, r.uiCpuMs / (seconds * 10.0), f.longestCpuMs);
 }
 
 void printActions(const RunResult& r)
@@ -235,6 +235,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Whatever the first turns of the event loop do once is not part of any run.
+    runEventLoop(500);
     std::vector<RunResult> results;
     for (const QString& run : args.runs) {
         std::optional<RunResult> result;
@@ -259,8 +261,9 @@ int main(int argc, char** argv)
     std::printf("\nUI thread lateness over %d s, probe every %d ms (ms; display %s; slow share: every open %d ms):\n",
                 args.seconds, LoopProbe::IntervalMs, args.window ? "window offscreen" : "content only",
                 args.slowOpenMs);
-    std::printf("%-34s %7s %8s %8s %9s %6s %7s %9s\n", "run", "firings", "median", "p99", "longest", ">16ms", "at s",
-                "UI CPU");
+    // UI CPU: the UI thread's share of one core; CPU max: see LoopProbe::Figures::longestCpuMs.
+    std::printf("%-22s %7s %8s %8s %9s %6s %7s %9s %9s\n", "run", "firings", "median", "p99", "longest", ">16ms",
+                "at s", "UI CPU", "CPU max");
     for (const RunResult& r : results)
         printRun(r, args.seconds);
     for (const RunResult& r : results)
