@@ -26,10 +26,13 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -97,6 +100,8 @@ struct RunResult {
     int danceStarts = 0;
     int displayRefreshes = 0;
     qint64 lateAudioBuffers = 0;
+    int opens = 0; // music files opened by the engine
+    int uiThreadOpens = 0;
     std::map<QString, EveningScript::ActionTimes> actions;
     std::vector<LoopProbe::Stall> stalls;
 };
@@ -115,15 +120,38 @@ RunResult runIdle(int seconds)
     return result;
 }
 
+// Opens music files as the engine does, after `delayMs` (a slow share), and
+// counts the opens and those made on the UI thread.
+struct CountingOpener {
+    struct Counts {
+        std::atomic<int> all{0};
+        std::atomic<int> onUiThread{0};
+    };
+    std::shared_ptr<Counts> counts = std::make_shared<Counts>();
+
+    PlayerEngine::FileOpener opener(int delayMs) const
+    {
+        return [counts = counts, delayMs](const QString& path, FfmpegSource::Probe probe) {
+            ++counts->all;
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                ++counts->onUiThread;
+            if (delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            return FfmpegSource::openFile(path, probe);
+        };
+    }
+};
+
 std::optional<RunResult> runEvening(const QString& name, const QString& homeDir, const EveningHome::Music& music,
-                                    PlayerEngine::FileOpener openFile, const Args& args)
+                                    int openDelayMs, const Args& args)
 {
     const EveningHome::Home home = EveningHome::makeHome(homeDir, music, DanceTable::MaxDances);
     if (!home.error.isEmpty()) {
         std::fprintf(stderr, "stall_probe: %s\n", qPrintable(home.error));
         return std::nullopt;
     }
-    StallEvening evening({homeDir, std::move(openFile), args.window});
+    const CountingOpener opens;
+    StallEvening evening({homeDir, opens.opener(openDelayMs), args.window});
     if (!evening.error().isEmpty()) {
         std::fprintf(stderr, "stall_probe: %s\n", qPrintable(evening.error()));
         return std::nullopt;
@@ -163,10 +191,14 @@ std::optional<RunResult> runEvening(const QString& name, const QString& homeDir,
     clock.start();
     const double cpu = threadCpuMs();
     probe.start();
+    const int opensBefore = opens.counts->all;
+    const int uiOpensBefore = opens.counts->onUiThread;
     script.start();
     runEventLoop(args.seconds * 1000);
     script.stop();
     probe.stop();
+    result.opens = opens.counts->all - opensBefore;
+    result.uiThreadOpens = opens.counts->onUiThread - uiOpensBefore;
     result.uiCpuMs = threadCpuMs() - cpu;
     evening.stop();
     result.figures = probe.figures();
@@ -189,8 +221,10 @@ void printActions(const RunResult& r)
 {
     if (r.actions.empty())
         return;
-    std::printf("\n%s: %d dance starts, %d display refreshes, %lld sound card buffers pulled late\n",
-                qPrintable(r.name), r.danceStarts, r.displayRefreshes, static_cast<long long>(r.lateAudioBuffers));
+    std::printf("\n%s: %d dance starts, %d music files opened (%d on the UI thread), %d display refreshes, %lld sound "
+                "card buffers pulled late\n",
+                qPrintable(r.name), r.danceStarts, r.opens, r.uiThreadOpens, r.displayRefreshes,
+                static_cast<long long>(r.lateAudioBuffers));
     std::printf("  %-26s %6s %10s %10s %12s\n", "action", "count", "mean ms", "longest ms", "mean CPU ms");
     for (const auto& [action, times] : r.actions)
         std::printf("  %-26s %6d %10.3f %10.3f %12.3f\n", qPrintable(action), times.count, times.totalMs / times.count,
@@ -243,15 +277,10 @@ int main(int argc, char** argv)
         if (run == QLatin1String("idle")) {
             result = runIdle(args.seconds);
         } else if (run == QLatin1String("evening")) {
-            result = runEvening(QStringLiteral("evening"), temp.filePath(QStringLiteral("evening")), music, {}, args);
+            result = runEvening(QStringLiteral("evening"), temp.filePath(QStringLiteral("evening")), music, 0, args);
         } else {
-            const int delayMs = args.slowOpenMs;
-            auto slowOpen = [delayMs](const QString& path, FfmpegSource::Probe probe) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-                return FfmpegSource::openFile(path, probe);
-            };
-            result =
-                runEvening(QStringLiteral("slow share"), temp.filePath(QStringLiteral("slow")), music, slowOpen, args);
+            result = runEvening(QStringLiteral("slow share"), temp.filePath(QStringLiteral("slow")), music,
+                                args.slowOpenMs, args);
         }
         if (!result)
             return 1;
