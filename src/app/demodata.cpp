@@ -237,10 +237,16 @@ Tune makeTune(const DemoDance& dance, const QString& musicDir, double lengthScal
 } // namespace
 bool DemoData::isNeeded(const QString& programDir)
 {
+    // The demo is only for a directory that holds none of the program's
+    // files: a lost database or settings file with its backup still there is
+    // the user's to recover, and the demo must never write over it.
     const QDir dir(programDir);
-    for (const QString& name :
-         {DatabaseFiles::fileName(DatabaseId::International), DatabaseFiles::fileName(DatabaseId::Israeli),
-          QString::fromLatin1(DatabaseFiles::SettingsName)}) {
+    QStringList names{QString::fromLatin1(DatabaseFiles::SettingsName),
+                      QString::fromLatin1(DatabaseFiles::SettingsBackupName), QStringLiteral("quorva_player_bad.ini"),
+                      QString::fromLatin1(DatabaseFiles::CorruptCopyName)};
+    for (DatabaseId db : {DatabaseId::International, DatabaseId::Israeli})
+        names << DatabaseFiles::fileName(db) << DatabaseFiles::backupName(db) << DatabaseFiles::backoutName(db);
+    for (const QString& name : std::as_const(names)) {
         if (QFileInfo::exists(dir.filePath(name)))
             return false;
     }

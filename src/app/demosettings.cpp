@@ -13,7 +13,7 @@ namespace {
 class NoPrompts final : public Prompts {
 public:
     void message(const QString&) override {}
-    bool askYesNo(const QString&, Default) override { return false; }
+    bool askYesNo(const QString&, Default, const QString&) override { return false; }
     bool askOkCancel(const QString&) override { return false; }
     int choose(const Choice&) override { return 3; }
 };

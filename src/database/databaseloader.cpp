@@ -99,6 +99,7 @@ bool DatabaseLoader::logProblem(const QStringList& lines, bool withHeader)
 
 DatabaseLoader::Outcome DatabaseLoader::load(DanceTable& table, const Options& options)
 {
+    m_noDancesMessageShown = m_noDancesMessageShown || options.noDancesMessageShown;
     Notices& notices = m_context.notices;
     Prompts& prompts = m_context.prompts;
     const QString path = m_context.databasePath();

@@ -23,6 +23,8 @@ public:
     struct Options {
         bool adding = false; // reloading after dances were added
         int addingCount = 0; // N: the number of dances being added
+        // "It appears you have no dances..." was shown earlier in the run: not again.
+        bool noDancesMessageShown = false;
     };
 
     DatabaseLoader(DatabaseContext& context, PickLists& lists);

@@ -1,10 +1,11 @@
 #include "lifecycle/chooser.h"
 
 #include "database/dancetable.h"
+#include "lifecycle/runsteps.h"
+#include "lifecycle/shell.h"
 #include "platform/prompts.h"
 #include "playback/runninglog.h"
 #include "session/session.h"
-#include "lifecycle/shell.h"
 #include "settings/windowtitles.h"
 
 namespace {
@@ -16,11 +17,12 @@ int index(DatabaseId db)
 
 } // namespace
 
-Chooser::Chooser(Session& session, Shell& shell, Prompts& prompts, const RunningLog& runningLog, DatabaseOpener& opener,
-                 std::function<Inputs()> readInputs, QObject* parent)
+Chooser::Chooser(Session& session, Shell& shell, RunSteps& steps, Prompts& prompts, const RunningLog& runningLog,
+                 DatabaseOpener& opener, std::function<Inputs()> readInputs, QObject* parent)
     : QObject(parent)
     , m_session(session)
     , m_shell(shell)
+    , m_steps(steps)
     , m_prompts(prompts)
     , m_runningLog(runningLog)
     , m_opener(opener)
@@ -134,7 +136,6 @@ void Chooser::programmerChosen(int slot)
     } else if (!first) {
         m_shell.setChangeDatabaseEnabled(false);
         databaseChosen(DatabaseId::International);
-        m_shell.openSetupAndSave();
     } else if (m_notYetChosen) {
         m_notYetChosen = false;
     } else {
@@ -163,7 +164,7 @@ void Chooser::databaseChosen(DatabaseId db)
         return;
     }
     if (reopening)
-        m_shell.superClear();
+        m_steps.superClear();
     m_session.setDatabaseOpened(true);
     if (m_mode == Mode::DatabaseOnly) {
         m_opener.saveSetupSettings();
@@ -175,7 +176,7 @@ void Chooser::databaseChosen(DatabaseId db)
     Q_EMIT changed();
     if (!m_reverbReminded) {
         m_reverbReminded = true;
-        m_shell.remindReverb();
+        m_steps.remindReverb();
     }
 }
 
@@ -217,7 +218,6 @@ void Chooser::changeDatabase()
 {
     m_mode = Mode::DatabaseOnly;
     m_session.pickLists().clear();
-    m_shell.rememberDisplayState();
     prepare();
     m_askingDatabase = true;
     const bool first = hasNickname(DatabaseId::International);
@@ -246,7 +246,6 @@ bool Chooser::close()
     }
     if (m_inputs.doTradPopups && !m_prompts.askYesNo(QStringLiteral("Are you sure you want to exit?")))
         return false;
-    m_shell.removeWheelHook();
     setVisible(false);
     m_shell.endProcess(0);
     return true;

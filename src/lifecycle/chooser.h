@@ -11,6 +11,7 @@
 class Prompts;
 class RunningLog;
 class Session;
+class RunSteps;
 class Shell;
 
 // Opens one database with its own settings: pause, captions and colours, the
@@ -41,8 +42,8 @@ public:
 
     // `readInputs` reads the programmer names and nicknames from the settings
     // whenever the chooser is prepared afresh.
-    Chooser(Session& session, Shell& shell, Prompts& prompts, const RunningLog& runningLog, DatabaseOpener& opener,
-            std::function<Inputs()> readInputs, QObject* parent = nullptr);
+    Chooser(Session& session, Shell& shell, RunSteps& steps, Prompts& prompts, const RunningLog& runningLog,
+            DatabaseOpener& opener, std::function<Inputs()> readInputs, QObject* parent = nullptr);
 
     // Fills the buttons from the settings (programmer names and nicknames).
     void prepare();
@@ -85,6 +86,7 @@ private:
 
     Session& m_session;
     Shell& m_shell;
+    RunSteps& m_steps;
     Prompts& m_prompts;
     const RunningLog& m_runningLog;
     DatabaseOpener& m_opener;

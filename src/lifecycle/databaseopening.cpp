@@ -3,9 +3,9 @@
 #include "database/databasecontext.h"
 #include "database/databaseloader.h"
 #include "database/databasewriter.h"
+#include "lifecycle/runsteps.h"
 #include "session/session.h"
 #include "settings/settings.h"
-#include "lifecycle/shell.h"
 
 DatabaseOpening::DatabaseOpening(Services services)
     : m_services(std::move(services))
@@ -27,21 +27,23 @@ bool DatabaseOpening::open(DatabaseId db)
     writeOpenDatabase();
     m_loaded.reset();
 
-    s.shell.applyPause(s.settings.pauseText(db));
-    s.shell.applyDatabaseLook(db);
+    s.steps.applyPause(s.settings.pauseText(db));
+    s.steps.applyDatabaseLook(db);
     DatabaseContext context{s.programDir, db, s.prompts, s.notices, s.clock};
     DatabaseLoader loader(context, s.session.pickLists());
-    const DatabaseLoader::Outcome outcome = loader.load(s.session.dances(), {});
+    DatabaseLoader::Options options;
+    options.noDancesMessageShown = m_noDancesMessageShown;
+    const DatabaseLoader::Outcome outcome = loader.load(s.session.dances(), options);
+    m_noDancesMessageShown = loader.noDancesMessageShown();
     s.session.notifyDancesReset();
     if (outcome == DatabaseLoader::Outcome::EndProcess)
         return false;
     m_loaded = db;
 
     if (s.settings.displayOnSecondMonitor())
-        s.shell.showDisplayIfOn();
-    s.shell.applySelection();
-    s.shell.bringDisplayToFront();
-    s.shell.applyPanelColours();
+        s.steps.showDisplayIfOn();
+    s.steps.applySelection();
+    s.steps.bringDisplayToFront();
     return true;
 }
 

@@ -9,7 +9,7 @@ class Clock;
 class Notices;
 class Prompts;
 class Session;
-class Shell;
+class RunSteps;
 struct Settings;
 
 // Opens a database with its own settings: the pause, the captions and
@@ -22,7 +22,7 @@ public:
         QString programDir;
         Session& session;
         const Settings& settings;
-        Shell& shell;
+        RunSteps& steps;
         Prompts& prompts;
         Notices& notices;
         const Clock& clock;
@@ -41,4 +41,5 @@ public:
 private:
     Services m_services;
     std::optional<DatabaseId> m_loaded;
+    bool m_noDancesMessageShown = false; // once per run, whichever database is opened
 };

@@ -1,9 +1,10 @@
 #include "lifecycle/shutdown.h"
 
 #include "audio/audioengine.h"
+#include "lifecycle/runsteps.h"
+#include "lifecycle/shell.h"
 #include "platform/prompts.h"
 #include "session/session.h"
-#include "lifecycle/shell.h"
 #include "settings/windowtitles.h"
 
 #include <QDir>
@@ -36,19 +37,10 @@ QStringList Shutdown::recoveryFileNames()
             QStringLiteral("mon2.txt")};
 }
 
-bool Shutdown::askUnsavedPlaylist()
-{
-    if (!m_services.shell.playlistHasUnsavedEdits())
-        return false;
-    return m_services.prompts.askYesNo(QStringLiteral("You have unsaved edits in a playlist.  Do you want an "
-                                                      "opportunity to save this playlist before exiting?"));
-}
-
 bool Shutdown::exitRequested()
 {
-    if (askUnsavedPlaylist())
-        return false;
-    if (m_services.doTradPopups() && !m_services.prompts.askYesNo(QStringLiteral("Are you sure you want to exit?")))
+    if (m_services.doTradPopups() && !m_services.prompts.askYesNo(QStringLiteral("Are you sure you want to exit?"),
+                                                                  Prompts::Default::First, QStringLiteral("Exit?")))
         return false;
     run();
     return true;
@@ -58,10 +50,6 @@ bool Shutdown::closeRequested()
 {
     if (m_done)
         return true;
-    if (askUnsavedPlaylist()) {
-        m_services.shell.showPlaylistEditor();
-        return false;
-    }
     if (m_services.doTradPopups() && !m_services.prompts.askYesNo(QStringLiteral("Are you sure you want to exit?")))
         return false;
     run();
@@ -87,9 +75,8 @@ void Shutdown::run()
     });
     step([&] {
         if (!s.session.eveningPlayed().isEmpty())
-            s.shell.writeProgramLog();
+            s.steps.writeProgramLog();
     });
-    step([&] { s.shell.removeWheelHook(); });
     step([&] {
         if (s.session.keepRecoveryFiles())
             return;
@@ -97,7 +84,7 @@ void Shutdown::run()
         for (const QString& name : recoveryFileNames())
             QFile::remove(dir.filePath(name));
     });
-    step([&] { s.shell.closeDisplay(); });
+    step([&] { s.steps.closeDisplay(); });
     step([&] {
         if (!s.session.skipSettingsUpdate() && s.updateSettings)
             s.updateSettings();

@@ -7,6 +7,7 @@
 class AudioEngine;
 class Prompts;
 class Session;
+class RunSteps;
 class Shell;
 
 // The end of a run: the questions of "Exit" and of the close box, and the
@@ -16,6 +17,7 @@ public:
     struct Services {
         Session& session;
         Shell& shell;
+        RunSteps& steps;
         Prompts& prompts;
         AudioEngine& engine;
         QString programDir;
@@ -39,8 +41,6 @@ public:
     static QStringList recoveryFileNames();
 
 private:
-    bool askUnsavedPlaylist();
-
     Services m_services;
     bool m_done = false;
 };

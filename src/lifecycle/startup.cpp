@@ -2,15 +2,16 @@
 
 #include "audio/audioengine.h"
 #include "database/dancetable.h"
+#include "lifecycle/chooser.h"
+#include "lifecycle/runsteps.h"
+#include "lifecycle/shell.h"
 #include "platform/notices.h"
 #include "platform/prompts.h"
 #include "platform/singleinstance.h"
+#include "playback/resumestep.h"
 #include "playback/runninglog.h"
 #include "session/session.h"
-#include "lifecycle/chooser.h"
-#include "playback/resumestep.h"
 #include "settings/settings.h"
-#include "lifecycle/shell.h"
 #include "settings/windowtitles.h"
 
 StartUp::StartUp(Services services)
@@ -66,7 +67,7 @@ StartUp::Result StartUp::runOnce(bool& restart)
         }
     }
 
-    s.shell.prepareMainWindow();
+    s.steps.prepareEvening();
     s.engine.stopdance(1);
 
     const SettingsOutcome outcome = s.readSettings(s.settings);
@@ -74,15 +75,11 @@ StartUp::Result StartUp::runOnce(bool& restart)
         restart = true;
         return Result::Running;
     }
-    if (outcome == SettingsOutcome::BuiltInValues) {
-        s.shell.setChangeDatabaseEnabled(false);
-        s.shell.showStartingUp(false);
-        s.shell.showMainWindow(true);
-        return Result::Running;
-    }
+    // With built-in values (the file and its backup unusable) start-up goes on
+    // to the chooser, which offers "Guest" and opens Database 1: there is no
+    // Setup screen yet from which the user could make a new settings file, and
+    // without the chooser no database could be opened at all.
 
-    if (s.settings.mouseWheelHook())
-        s.shell.installWheelHook();
     applySettingsThatActAtOnce();
     s.chooser.prepare();
 
@@ -101,7 +98,7 @@ StartUp::Result StartUp::runOnce(bool& restart)
     else if (!resume())
         return Result::EndProcess;
 
-    s.shell.finishStartUp();
+    s.steps.finishStartUp();
     s.engine.disk_drive(s.settings.cdDrive);
     s.session.pickLists().addCountry(QStringLiteral("  ALL"));
     return Result::Running;
@@ -139,7 +136,7 @@ bool StartUp::resume()
         return false;
     }
     s.notices.noticeOn(QStringLiteral("... Thinking ... thinking ..."), false);
-    s.shell.applySelection();
+    s.steps.applySelection();
 
     const QStringList entries = session.eveningPlayed();
     s.runningLog.writeHeader(programmer, DatabaseFiles::word(session.database()), session.programStartTime());
@@ -161,10 +158,10 @@ bool StartUp::resume()
         s.runningLog.append(entry);
     }
 
-    s.shell.refreshPlayerPanel();
-    s.shell.restoreQueues();
-    s.shell.placeDisplayFromFile();
-    s.shell.showDisplayIfOn();
+    s.steps.refreshPlayerPanel();
+    s.steps.restoreQueues();
+    s.steps.placeDisplayFromFile();
+    s.steps.showDisplayIfOn();
     session.setResuming(false);
     s.notices.noticeOff();
     return true;

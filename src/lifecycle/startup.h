@@ -9,6 +9,7 @@ class Chooser;
 class Notices;
 class Prompts;
 class ResumeStep;
+class RunSteps;
 class RunningLog;
 class Session;
 class Shell;
@@ -35,6 +36,7 @@ public:
         Session& session;
         Settings& settings;
         Shell& shell;
+        RunSteps& steps;
         Prompts& prompts;
         Notices& notices;
         SingleInstance& instance;

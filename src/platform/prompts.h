@@ -13,8 +13,9 @@ public:
     virtual ~Prompts() = default;
     // A message with an OK button.
     virtual void message(const QString& text) = 0;
-    // Yes/No; returns true for Yes.
-    virtual bool askYesNo(const QString& text, Default defaultButton = Default::First) = 0;
+    // Yes/No; returns true for Yes. An empty title gives the program's name.
+    virtual bool askYesNo(const QString& text, Default defaultButton = Default::First,
+                          const QString& title = QString()) = 0;
     // OK/Cancel; returns true for OK.
     virtual bool askOkCancel(const QString& text) = 0;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "playback/resumestep.h"
 #include "playback/sequencerlookup.h"
 #include "playback/sequencerstate.h"
-#include "playback/resumestep.h"
 
 #include <QObject>
 #include <QString>

@@ -14,12 +14,16 @@ QueueFiles::QueueFiles(ProgramDirectory directory, ProgramQueue& program, Holder
 {
     m_programSaves = QObject::connect(&m_program, &ProgramQueue::saveDue, &m_program, [this] { SaveQueueFiles(); });
     m_holderSaves = QObject::connect(&m_holder, &Holder::saveDue, &m_holder, [this] { SaveQueueFiles(); });
+    m_programChanges = QObject::connect(&m_program, &ProgramQueue::changed, &m_program, [this] { saveIfChanged(); });
+    m_holderChanges = QObject::connect(&m_holder, &Holder::changed, &m_holder, [this] { saveIfChanged(); });
 }
 
 QueueFiles::~QueueFiles()
 {
     QObject::disconnect(m_programSaves);
     QObject::disconnect(m_holderSaves);
+    QObject::disconnect(m_programChanges);
+    QObject::disconnect(m_holderChanges);
 }
 
 QStringList QueueFiles::queueLines(const ProgramQueue& program)
@@ -47,10 +51,15 @@ bool QueueFiles::SaveQueueFiles()
 {
     if (m_loading || (m_writesHeld && m_writesHeld()))
         return false;
-    const bool queueOk =
-        TextFile::writeLinesAtomic(m_directory.filePath(QString::fromLatin1(QueueFileName)), queueLines(m_program));
-    const bool holderOk =
-        TextFile::writeLinesAtomic(m_directory.filePath(QString::fromLatin1(HolderFileName)), holderLines(m_holder));
+    QStringList queue = queueLines(m_program);
+    QStringList holder = holderLines(m_holder);
+    const bool queueOk = TextFile::writeLinesAtomic(m_directory.filePath(QString::fromLatin1(QueueFileName)), queue);
+    const bool holderOk = TextFile::writeLinesAtomic(m_directory.filePath(QString::fromLatin1(HolderFileName)), holder);
+    // A file that failed keeps its old lines: the next change tries again.
+    if (queueOk)
+        m_writtenQueue = std::move(queue);
+    if (holderOk)
+        m_writtenHolder = std::move(holder);
     if (m_displayWriter)
         m_displayWriter();
     return queueOk && holderOk;
@@ -95,4 +104,14 @@ void QueueFiles::LoadQueueFiles()
     for (const QString& text : holder)
         m_holder.restoreEntry(text);
     m_loading = false;
+    m_writtenQueue = queueLines(m_program);
+    m_writtenHolder = holderLines(m_holder);
+}
+
+void QueueFiles::saveIfChanged()
+{
+    if (m_loading)
+        return;
+    if (queueLines(m_program) != m_writtenQueue || holderLines(m_holder) != m_writtenHolder)
+        SaveQueueFiles();
 }

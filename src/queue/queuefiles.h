@@ -17,14 +17,17 @@ class ProgramQueue;
 // code does that).
 //
 // Each file is written to a temporary file and renamed over the old one, so a
-// crash or kill during a write leaves the previous complete file.
+// crash or kill during a write leaves the previous complete file. Besides the
+// lists' save moments (saveDue), any change of the entries' texts is written
+// at once, so that a crash loses no added, removed or moved entry.
 // UI thread only; the lists must outlive this object.
 class QueueFiles {
 public:
     static constexpr const char* QueueFileName = "queue.txt";
     static constexpr const char* HolderFileName = "holder.txt";
 
-    // Connects the lists' saveDue() signals to SaveQueueFiles().
+    // Connects the lists' saveDue() signals to SaveQueueFiles(), and their
+    // changed() signals to a save when the files' lines differ from the last written.
     QueueFiles(ProgramDirectory directory, ProgramQueue& program, Holder& holder);
     ~QueueFiles();
     QueueFiles(const QueueFiles&) = delete;
@@ -58,6 +61,7 @@ public:
 private:
     // The usable lines of a file: stops at a NUL byte, skips blank lines.
     static QStringList readEntries(const QString& path, int maxLines);
+    void saveIfChanged();
 
     ProgramDirectory m_directory;
     ProgramQueue& m_program;
@@ -67,4 +71,9 @@ private:
     bool m_loading = false;
     QMetaObject::Connection m_programSaves;
     QMetaObject::Connection m_holderSaves;
+    QMetaObject::Connection m_programChanges;
+    QMetaObject::Connection m_holderChanges;
+    // The lines last written (or read back): a change that leaves them as they are writes nothing.
+    QStringList m_writtenQueue;
+    QStringList m_writtenHolder;
 };

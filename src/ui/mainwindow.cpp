@@ -148,6 +148,15 @@ QWidget* MainWindow::buildHeader()
     });
     connect(help, &QPushButton::released, this, [this] { m_help->hide(); });
 
+    // The same request as File > Exit, with its question.
+    auto* exit = new QPushButton(QStringLiteral("&Exit"), header);
+    exit->setObjectName(QStringLiteral("exitButton"));
+    exit->setFocusPolicy(Qt::NoFocus);
+    connect(exit, &QPushButton::clicked, this, [this] {
+        if (m_exit)
+            m_exit->trigger();
+    });
+
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     text->addWidget(title);
@@ -158,6 +167,7 @@ QWidget* MainWindow::buildHeader()
     layout->addWidget(m_programmerLabel);
     layout->addSpacing(12);
     layout->addWidget(help, 0, Qt::AlignVCenter);
+    layout->addWidget(exit, 0, Qt::AlignVCenter);
     return header;
 }
 

@@ -35,9 +35,11 @@ void QtPrompts::message(const QString& text)
     box->exec();
 }
 
-bool QtPrompts::askYesNo(const QString& text, Default defaultButton)
+bool QtPrompts::askYesNo(const QString& text, Default defaultButton, const QString& title)
 {
     std::unique_ptr<QMessageBox> box(makeBox(m_parent, text));
+    if (!title.isEmpty())
+        box->setWindowTitle(title);
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(defaultButton == Default::First ? QMessageBox::Yes : QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);

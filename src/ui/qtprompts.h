@@ -17,7 +17,8 @@ public:
     void setParentWidget(QWidget* parent) { m_parent = parent; }
 
     void message(const QString& text) override;
-    bool askYesNo(const QString& text, Default defaultButton = Default::First) override;
+    bool askYesNo(const QString& text, Default defaultButton = Default::First,
+                  const QString& title = QString()) override;
     bool askOkCancel(const QString& text) override;
     int choose(const Choice& choice) override;
 

@@ -72,7 +72,7 @@ QByteArray folderDigest(const QString& root)
     return hash.result();
 }
 
-TEST(DemoDataTest, IsNeededOnlyWhereNoDatabaseOrSettingsFileExists)
+TEST(DemoDataTest, IsNeededOnlyWhereNoneOfTheProgramsFilesOrTheirBackupsExist)
 {
     struct Case {
         const char* file;
@@ -81,10 +81,16 @@ TEST(DemoDataTest, IsNeededOnlyWhereNoDatabaseOrSettingsFileExists)
     const Case cases[] = {
         {nullptr, true},
         {"notes.txt", true},
-        {"dance_data_int_bu.txt", true},
         {"dance_data_int.txt", false},
         {"dance_data_isr.txt", false},
         {"quorva_player.ini", false},
+        // What is left after the main files were lost is the user's to recover.
+        {"dance_data_int_bu.txt", false},
+        {"dance_data_isr_bu.txt", false},
+        {"dance_data_int--backout_bu.txt", false},
+        {"quorva_player_bu.ini", false},
+        {"quorva_player_bad.ini", false},
+        {"dance_data.txt", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "(empty directory)");

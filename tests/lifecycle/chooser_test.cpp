@@ -1,6 +1,6 @@
+#include "lifecycle/chooser.h"
 #include "playback/runninglog.h"
 #include "session/session.h"
-#include "lifecycle/chooser.h"
 #include "settings/windowtitles.h"
 #include "support/qtprinters.h"
 #include "support/recordingshell.h"
@@ -47,7 +47,7 @@ protected:
     RunningLog runningLog{dir.path()};
     RecordingOpener opener{session};
     Chooser::Inputs inputs;
-    Chooser chooser{session, shell, prompts, runningLog, opener, [this] {
+    Chooser chooser{session, shell, shell, prompts, runningLog, opener, [this] {
                         return inputs;
                     }};
 };
@@ -86,26 +86,18 @@ TEST_F(ChooserTest, NicknamesDecideWhetherTheDatabaseIsAsked)
         bool notYetChosen;
         QList<DatabaseId> opened;
         bool changeDatabaseEnabled;
-        bool setupOpened;
     };
     const Case cases[] = {
-        {"only Database 1 named", QStringLiteral("Folk"), QString(), false, {DatabaseId::International}, false, false},
-        {"only Database 2 named",
-         QStringLiteral(" "),
-         QStringLiteral("Isr"),
-         false,
-         {DatabaseId::Israeli},
-         false,
-         false},
-        {"neither named", QString(), QString(), false, {DatabaseId::International}, false, true},
-        {"both named, not chosen yet", QStringLiteral("Folk"), QStringLiteral("Isr"), true, {}, true, false},
+        {"only Database 1 named", QStringLiteral("Folk"), QString(), false, {DatabaseId::International}, false},
+        {"only Database 2 named", QStringLiteral(" "), QStringLiteral("Isr"), false, {DatabaseId::Israeli}, false},
+        {"neither named", QString(), QString(), false, {DatabaseId::International}, false},
+        {"both named, not chosen yet", QStringLiteral("Folk"), QStringLiteral("Isr"), true, {}, true},
         {"both named, word known",
          QStringLiteral("Folk"),
          QStringLiteral("Isr"),
          false,
          {DatabaseId::International},
-         true,
-         false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +107,7 @@ TEST_F(ChooserTest, NicknamesDecideWhetherTheDatabaseIsAsked)
         Chooser::Inputs in;
         in.programmerNames = {QStringLiteral("Ann")};
         in.nicknames = {c.first, c.second};
-        Chooser ch{s, sh, prompts, runningLog, op, [&in] {
+        Chooser ch{s, sh, sh, prompts, runningLog, op, [&in] {
                        return in;
                    }};
         ch.prepare();
@@ -124,7 +116,6 @@ TEST_F(ChooserTest, NicknamesDecideWhetherTheDatabaseIsAsked)
         ch.programmerChosen(0);
         EXPECT_EQ(op.opened, c.opened);
         EXPECT_EQ(sh.changeDatabaseEnabled, c.changeDatabaseEnabled);
-        EXPECT_EQ(sh.calls.contains(QStringLiteral("openSetupAndSave")), c.setupOpened);
         if (c.opened.isEmpty()) {
             EXPECT_TRUE(ch.visible());
             EXPECT_TRUE(ch.askingDatabase());
@@ -239,14 +230,13 @@ TEST_F(ChooserTest, ClosingAtStartUpAsksWhenTraditionalPopupsAreOn)
     prompts.answerYes();
     EXPECT_TRUE(chooser.close());
     EXPECT_EQ(shell.endCode, 0);
-    EXPECT_EQ(shell.callsStartingWith(QStringLiteral("removeWheelHook")).size(), 1);
     EXPECT_TRUE(opener.opened.isEmpty());
 
     inputs.doTradPopups = false;
     Session s;
     RecordingShell sh;
     RecordingOpener op{s};
-    Chooser quiet{s, sh, prompts, runningLog, op, [this] {
+    Chooser quiet{s, sh, sh, prompts, runningLog, op, [this] {
                       return inputs;
                   }};
     quiet.prepare();

@@ -1,13 +1,13 @@
 #include "audio/audioengine.h"
-#include "platform/notices.h"
-#include "platform/singleinstance.h"
-#include "playback/runninglog.h"
-#include "session/session.h"
 #include "lifecycle/chooser.h"
-#include "playback/resumestep.h"
-#include "settings/settings.h"
 #include "lifecycle/shutdown.h"
 #include "lifecycle/startup.h"
+#include "platform/notices.h"
+#include "platform/singleinstance.h"
+#include "playback/resumestep.h"
+#include "playback/runninglog.h"
+#include "session/session.h"
+#include "settings/settings.h"
 #include "settings/windowtitles.h"
 #include "support/qtprinters.h"
 #include "support/recordingshell.h"
@@ -50,26 +50,12 @@ public:
     int dones = 0;
 };
 
-// Replays as the sequencer's Next step does: logs the name again.
-class RecordingReplay final : public ResumeStep {
+// Records which names the resume hands to the replay step; what the step does
+// with them is the sequencer's (the evening's tests run the real one).
+class ReplayNames final : public ResumeStep {
 public:
-    RecordingReplay(Session& session, const RunningLog& log)
-        : m_session(session)
-        , m_log(log)
-    {
-    }
-    void replayPlayed(const QString& name) override
-    {
-        replayed.append(name);
-        m_session.addEveningPlayed(name);
-        m_session.playedEarlier().add(name);
-        m_log.append(name);
-    }
+    void replayPlayed(const QString& name) override { replayed.append(name); }
     QStringList replayed;
-
-private:
-    Session& m_session;
-    const RunningLog& m_log;
 };
 
 class StartUpTest : public ::testing::Test {
@@ -88,7 +74,8 @@ protected:
 
     StartUp::Result start()
     {
-        StartUp startUp({session, settings, shell, prompts, notices, instance, chooser, runningLog, replay, engine,
+        StartUp startUp({session, settings, shell, shell, prompts, notices, instance, chooser, runningLog, replay,
+                         engine,
                          [this](Settings& out) {
                              ++settingsReads;
                              out = fileSettings;
@@ -111,13 +98,13 @@ protected:
     SingleInstance instance{dir.path()};
     RunningLog runningLog{dir.path()};
     RecordingOpener opener{session};
-    Chooser chooser{session, shell, prompts, runningLog, opener, [this] {
+    Chooser chooser{session, shell, shell, prompts, runningLog, opener, [this] {
                         return Chooser::Inputs{
                             settings.programmers(),
                             {settings.nickname(DatabaseId::International), settings.nickname(DatabaseId::Israeli)},
                             settings.doTradPopups};
                     }};
-    RecordingReplay replay{session, runningLog};
+    ReplayNames replay;
     QuietEngine engine;
     QList<StartUp::SettingsOutcome> outcomes;
     QString audioProblem;
@@ -139,7 +126,6 @@ TEST_F(StartUpTest, WithoutAnInterruptedEveningTheChooserAsks)
     EXPECT_EQ(settings.displayHeight, 11000);
     EXPECT_EQ(settings.displayWidth, 15000);
     EXPECT_EQ(shell.calls.first(), QStringLiteral("showStartingUp 1"));
-    EXPECT_EQ(shell.callsStartingWith(QStringLiteral("installWheelHook")).size(), 1);
     EXPECT_EQ(shell.calls.last(), QStringLiteral("finishStartUp"));
 
     chooser.programmerChosen(0);
@@ -165,7 +151,8 @@ TEST_F(StartUpTest, ChecksThatStopTheProgramTouchNoSettings)
 
     TempProgramDir other;
     SingleInstance otherInstance(other.path());
-    StartUp audio({session, settings, shell, prompts, notices, otherInstance, chooser, runningLog, replay, engine,
+    StartUp audio({session, settings, shell, shell, prompts, notices, otherInstance, chooser, runningLog, replay,
+                   engine,
                    [this](Settings&) {
                        ++settingsReads;
                        return StartUp::SettingsOutcome::Read;
@@ -190,11 +177,12 @@ TEST_F(StartUpTest, SettingsRecoveryRestartsOnceOrFallsBackToBuiltInValues)
     RecordingOpener op{s};
     TempProgramDir d;
     SingleInstance inst(d.path());
-    Chooser ch{s, sh, prompts, runningLog, op, [] {
+    Chooser ch{s, sh, sh, prompts, runningLog, op, [] {
                    return Chooser::Inputs{};
                }};
     StartUp builtIn({s,
                      settings,
+                     sh,
                      sh,
                      prompts,
                      notices,
@@ -209,11 +197,14 @@ TEST_F(StartUpTest, SettingsRecoveryRestartsOnceOrFallsBackToBuiltInValues)
                      },
                      {}});
     EXPECT_EQ(builtIn.run(), StartUp::Result::Running);
-    EXPECT_FALSE(sh.changeDatabaseEnabled);
+    // The user still reaches an evening: Guest on Database 1.
+    ASSERT_TRUE(ch.visible());
+    EXPECT_EQ(ch.programmerCaption(0), QStringLiteral("Guest"));
+    ch.programmerChosen(0);
+    EXPECT_EQ(op.opened, QList<DatabaseId>{DatabaseId::International});
     EXPECT_TRUE(sh.mainVisible);
-    EXPECT_FALSE(ch.visible());
-    EXPECT_TRUE(op.opened.isEmpty());
-    EXPECT_TRUE(sh.callsStartingWith(QStringLiteral("finishStartUp")).isEmpty());
+    EXPECT_FALSE(sh.changeDatabaseEnabled) << "no second database is named";
+    EXPECT_EQ(sh.callsStartingWith(QStringLiteral("finishStartUp")).size(), 1);
 }
 
 TEST_F(StartUpTest, BlankFirstNicknameMakesTheSecondDatabaseTheChoice)
@@ -248,14 +239,12 @@ TEST_F(StartUpTest, InterruptedEveningIsResumedFromTheRunningLog)
     EXPECT_EQ(shell.callsStartingWith(QStringLiteral("restoreQueues")).size(), 1);
     EXPECT_EQ(shell.callsStartingWith(QStringLiteral("showDisplayIfOn")).size(), 1);
 
-    // The log is rebuilt exactly, so a second crash loses nothing either.
-    EXPECT_EQ(dir.readBytes(QStringLiteral("temp.txt")),
-              QByteArray("Ann\r\nisraeli\r\n7:32:10 PM\r\nErev Ba\r\nMayim\r\nProgrammer: Bo\r\nZemer Atik\r\n"));
-    EXPECT_EQ(session.eveningPlayed(), (QStringList{QStringLiteral("Erev Ba"), QStringLiteral("Mayim"),
-                                                    QStringLiteral("Programmer: Bo"), QStringLiteral("Zemer Atik")}));
+    // The programmer's change is kept in the rebuilt log and in Played Earlier.
+    EXPECT_EQ(session.eveningPlayed(), QStringList{QStringLiteral("Programmer: Bo")});
     EXPECT_EQ(session.playedEarlier().entries(),
-              (QStringList{QStringLiteral("Programmer: Ann"), QStringLiteral("Erev Ba"), QStringLiteral("Mayim"),
-                           QStringLiteral("Programmer: Bo"), QStringLiteral("Zemer Atik")}));
+              (QStringList{QStringLiteral("Programmer: Ann"), QStringLiteral("Programmer: Bo")}));
+    EXPECT_EQ(dir.readBytes(QStringLiteral("temp.txt")),
+              QByteArray("Ann\r\nisraeli\r\n7:32:10 PM\r\nProgrammer: Bo\r\n"));
 }
 
 TEST_F(StartUpTest, RunningLogWithoutAProgrammerStartsNormally)
@@ -281,7 +270,7 @@ class ShutdownTest : public ::testing::Test {
 protected:
     Shutdown make()
     {
-        return Shutdown({session, shell, prompts, engine, dir.path(), [this] { return tradPopups; },
+        return Shutdown({session, shell, shell, prompts, engine, dir.path(), [this] { return tradPopups; },
                          [this] {
                              ++databaseWrites;
                              if (failWrite)
@@ -363,16 +352,11 @@ TEST_F(ShutdownTest, QuestionsCanKeepTheProgramOpen)
     prompts.answerNo();
     EXPECT_FALSE(shutdown.exitRequested());
     EXPECT_EQ(prompts.last().text, QStringLiteral("Are you sure you want to exit?"));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Exit?")) << "Exit asks under its own title";
     prompts.answerNo();
     EXPECT_FALSE(shutdown.closeRequested());
+    EXPECT_EQ(prompts.last().title, QString()) << "the close box asks under the program's title";
 
-    shell.unsavedPlaylist = true;
-    prompts.answerYes();
-    EXPECT_FALSE(shutdown.closeRequested());
-    EXPECT_EQ(shell.callsStartingWith(QStringLiteral("showPlaylistEditor")).size(), 1);
-    EXPECT_EQ(shell.endCode, -1);
-
-    prompts.answerNo();  // no need to save the playlist
     prompts.answerYes(); // sure to exit
     EXPECT_TRUE(shutdown.exitRequested());
     EXPECT_EQ(shell.endCode, 0);

@@ -1,5 +1,5 @@
-#include "session/playedearlier.h"
 #include "playback/programlog.h"
+#include "session/playedearlier.h"
 #include "session/session.h"
 #include "support/qtprinters.h"
 #include "support/tempprogramdir.h"

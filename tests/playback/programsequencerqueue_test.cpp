@@ -1,7 +1,7 @@
 #include "playback/programsequencerqueue.h"
 #include "queue/queueeditor.h"
 #include "queue/queuefiles.h"
-#include "queuefixture.h"
+#include "queue/queuefixture.h"
 
 namespace {
 
@@ -38,13 +38,14 @@ TEST_F(ProgramSequencerQueueTest, TheSequencerTakesAndPutsBackTheTopRow)
     queue.insertTopRow(name(0));
     EXPECT_EQ(program.texts(), names(0, 31));
     EXPECT_EQ(program.row(0).colour, TypeThree);
+    EXPECT_EQ(queueFile(), names(0, 31)) << "the change is saved at once";
 
     // While the evening is replayed the files keep what they had.
     bool resuming = true;
     files.setWritesHeld([&resuming] { return resuming; });
     queue.move_up_queue(0);
     queue.saveQueueFiles();
-    EXPECT_EQ(queueFile(), names(1, 30));
+    EXPECT_EQ(queueFile(), names(0, 31));
     resuming = false;
     queue.saveQueueFiles();
     EXPECT_EQ(queueFile(), names(1, 30));

@@ -1,5 +1,5 @@
-#include "session/playedearlier.h"
 #include "playback/runninglog.h"
+#include "session/playedearlier.h"
 #include "support/qtprinters.h"
 #include "support/tempprogramdir.h"
 

@@ -37,23 +37,31 @@ TEST_F(QueueFilesTest, WritesTheProgramInPlayOrderAndTheHolder)
     EXPECT_EQ(bytes.count("\r\n"), 229);
 }
 
-TEST_F(QueueFilesTest, DropsAndRemovalsWriteTheFilesButAppendsAndDeletesDoNot)
+TEST_F(QueueFilesTest, EveryChangeOfTheListsReachesTheFilesAtOnce)
 {
+    // A crash at any moment must bring back the lists as the programmer left
+    // them: appends (Teaser, Teaching stop, "=" messages) and deletes included.
     int displayWrites = 0;
     files.setDisplayPositionWriter([&displayWrites] { ++displayWrites; });
     fillProgram(3);
+    EXPECT_EQ(fileLines("queue.txt"), names(0, 3));
     program.InsertIntoProgram(0, entry(name(250)));
     EXPECT_EQ(fileLines("queue.txt"), QStringList({name(250), name(0), name(1), name(2)}));
-    EXPECT_EQ(displayWrites, 1);
     program.AppendToProgram(entry(QStringLiteral("STOP")));
+    EXPECT_EQ(fileLines("queue.txt"), QStringList({name(250), name(0), name(1), name(2), QStringLiteral("STOP")}));
     program.toggleMark(0, false);
+    const int writesBeforeMark = displayWrites;
+    program.toggleMark(1, false);
+    EXPECT_EQ(displayWrites, writesBeforeMark) << "a mark is not in the file: nothing to write";
     program.removeMarkedRows();
-    EXPECT_EQ(fileLines("queue.txt"), QStringList({name(250), name(0), name(1), name(2)}));
-    program.move_up_queue(0);
     EXPECT_EQ(fileLines("queue.txt"), QStringList({name(1), name(2), QStringLiteral("STOP")}));
+    program.move_up_queue(0);
+    EXPECT_EQ(fileLines("queue.txt"), QStringList({name(2), QStringLiteral("STOP")}));
     holder.InsertIntoHolder(0, entry(name(9)));
     EXPECT_EQ(fileLines("holder.txt"), QStringList({name(9)}));
-    EXPECT_EQ(displayWrites, 3);
+    holder.toggleMark(0, false);
+    holder.removeMarked();
+    EXPECT_TRUE(fileLines("holder.txt").isEmpty());
 }
 
 TEST_F(QueueFilesTest, RoundTripRestoresListsColoursAndRules)
@@ -65,8 +73,13 @@ TEST_F(QueueFilesTest, RoundTripRestoresListsColoursAndRules)
         fillProgram(n);
         fillHolder(35, 100);
         files.SaveQueueFiles();
+        // Empty lists as at the next start (emptying them writes empty files: put the saved ones back).
+        const QByteArray queueFile = dir.readBytes(QStringLiteral("queue.txt"));
+        const QByteArray holderFile = dir.readBytes(QStringLiteral("holder.txt"));
         program.clearAll();
         holder.clearAll();
+        dir.writeBytes(QStringLiteral("queue.txt"), queueFile);
+        dir.writeBytes(QStringLiteral("holder.txt"), holderFile);
         files.LoadQueueFiles();
         EXPECT_EQ(program.texts(), names(0, n));
         EXPECT_EQ(program.occupiedRows(), 29);

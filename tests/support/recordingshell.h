@@ -1,35 +1,41 @@
 #pragma once
 
 #include "lifecycle/chooser.h"
+#include "lifecycle/runsteps.h"
 #include "lifecycle/shell.h"
 
 #include <QStringList>
 
-// A shell that records what the logic asked of the windows, in order.
-class RecordingShell : public Shell {
+// A shell and the evening's steps in one double that records what the logic
+// asked of the windows and of the evening, in order.
+class RecordingShell : public Shell, public RunSteps {
 public:
+    // Shell
     void showStartingUp(bool visible) override;
     void showMainWindow(bool visible) override;
     bool mainWindowVisible() const override { return mainVisible; }
     void setMainTitle(const QString& title) override;
     void setProgrammerLabel(const QString& text) override;
     void setChangeDatabaseEnabled(bool enabled) override;
+    void setBusy(bool busy) override { calls.append(QStringLiteral("setBusy %1").arg(busy)); }
+    void closeMainWindow() override { calls.append(QStringLiteral("closeMainWindow")); }
     void endProcess(int code) override;
+
+    // RunSteps
+    void prepareEvening() override { calls.append(QStringLiteral("prepareEvening")); }
     void applyDatabaseLook(DatabaseId db) override;
     void applyPause(const QString& seconds) override;
     void applySelection() override { calls.append(QStringLiteral("applySelection")); }
     void superClear() override { calls.append(QStringLiteral("superClear")); }
-    void restoreQueues() override { calls.append(QStringLiteral("restoreQueues")); }
-    void showDisplayIfOn() override { calls.append(QStringLiteral("showDisplayIfOn")); }
-    void installWheelHook() override { calls.append(QStringLiteral("installWheelHook")); }
-    void removeWheelHook() override { calls.append(QStringLiteral("removeWheelHook")); }
     void remindReverb() override { calls.append(QStringLiteral("remindReverb")); }
-    void openSetupAndSave() override { calls.append(QStringLiteral("openSetupAndSave")); }
     void finishStartUp() override { calls.append(QStringLiteral("finishStartUp")); }
-    void writeProgramLog() override { calls.append(QStringLiteral("writeProgramLog")); }
+    void refreshPlayerPanel() override { calls.append(QStringLiteral("refreshPlayerPanel")); }
+    void restoreQueues() override { calls.append(QStringLiteral("restoreQueues")); }
+    void placeDisplayFromFile() override { calls.append(QStringLiteral("placeDisplayFromFile")); }
+    void showDisplayIfOn() override { calls.append(QStringLiteral("showDisplayIfOn")); }
+    void bringDisplayToFront() override { calls.append(QStringLiteral("bringDisplayToFront")); }
     void closeDisplay() override { calls.append(QStringLiteral("closeDisplay")); }
-    bool playlistHasUnsavedEdits() const override { return unsavedPlaylist; }
-    void showPlaylistEditor() override { calls.append(QStringLiteral("showPlaylistEditor")); }
+    void writeProgramLog() override { calls.append(QStringLiteral("writeProgramLog")); }
 
     // Calls whose name starts with `prefix`.
     QStringList callsStartingWith(const QString& prefix) const;
@@ -38,7 +44,6 @@ public:
     bool mainVisible = false;
     bool startingUpVisible = false;
     bool changeDatabaseEnabled = true;
-    bool unsavedPlaylist = false;
     QString title;
     QString programmerLabel;
     int endCode = -1;

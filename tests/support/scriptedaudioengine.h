@@ -20,6 +20,8 @@ class ScriptedAudioEngine final : public AudioEngine {
 public:
     // Without a host, the tone, volume and reload steps are only recorded.
     explicit ScriptedAudioEngine(AudioHost* host = nullptr);
+    // The host, when it is made after the engine (as the evening makes its own).
+    void setHost(AudioHost* host) { m_host = host; }
 
     // --- script -----------------------------------------------------------
     void setDuration(const QString& path, double seconds);

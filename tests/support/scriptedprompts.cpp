@@ -74,11 +74,12 @@ void ScriptedPrompts::message(const QString& text)
     m_shown.push_back(shown);
 }
 
-bool ScriptedPrompts::askYesNo(const QString& text, Default defaultButton)
+bool ScriptedPrompts::askYesNo(const QString& text, Default defaultButton, const QString& title)
 {
     Shown shown;
     shown.kind = Kind::YesNo;
     shown.text = text;
+    shown.title = title;
     shown.defaultButton = defaultButton;
     return take(AnswerKind::YesNo, shown, defaultButton == Default::First ? 1 : 2) == 1;
 }

@@ -176,6 +176,29 @@ TEST_F(MainWindowTest, FileMenuCommandsReachTheirCallbacks)
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(MainWindowTest, TheExitButtonAsksAsFileExitDoes)
+{
+    const DanceTable table = tableOf({QStringLiteral("Alunelul")});
+    int asked = 0;
+    bool allow = false;
+    MainWindow::FileCommands commands;
+    commands.exitRequested = [&] {
+        ++asked;
+        return allow;
+    };
+    MainWindow window(table, notices, commands);
+    window.show();
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("exitButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("&Exit"));
+    button->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window.isVisible()) << "the user said No";
+    allow = true;
+    button->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(MainWindowTest, SelectionKeysWorkEvenWhileATextBoxHasTheFocus)
 {
     const DanceTable table;

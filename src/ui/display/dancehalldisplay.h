@@ -2,6 +2,7 @@
 
 #include "display/displaycontent.h"
 #include "display/displayinputs.h"
+#include "display/displaywindow.h"
 #include "ui/display/displayelements.h"
 
 #include <QImage>
@@ -26,7 +27,7 @@ struct Settings;
 // reset), displayOnSecondMonitor (the menu's check mark), and the display
 // options it reads (showDuration, hideClock, highContrast, hideLegend,
 // showCountriesPlayedEarlier, displayShowsComplexity). UI thread only.
-class DanceHallDisplay : public QWidget {
+class DanceHallDisplay : public QWidget, public DisplayWindow {
     Q_OBJECT
 public:
     static constexpr int KeepFocusMs = 10000;
@@ -47,28 +48,31 @@ public:
     void setSetupOpen(bool open) { m_setupOpen = open; }
     // The Selector rows' background, used as the display's background.
     void ApplyDisplayBackColor(int rgb);
+    void applyBackground(int rgb) override { ApplyDisplayBackColor(rgb); }
 
     // F11 and the menu item "Dance Program on 2nd Monitor".
-    void switchOn();
+    void switchOn() override;
     void switchOff();
-    void toggle();
-    bool isOn() const { return m_on; }
+    void toggle() override;
+    bool isOn() const override { return m_on; }
     // "Reset 2nd Monitor Position+Params".
     void reset(bool fromPlacementCheck = false);
+    void resetPlacement() override { reset(); }
     // The window's place now, in twips (what mon2.txt records).
-    QPoint positionTwips() const;
+    QPoint positionTwips() const override;
     // At exit: the display's place and size go into the settings, and it is
     // hidden without being switched off (a display shown at exit comes back
     // at the next start).
-    void closeForExit();
+    void closeForExit() override;
+    void bringToFront() override { raise(); }
 
     // Rebuilds every text from the inputs (the display's RefreshDisplay).
-    void RefreshDisplay();
+    void RefreshDisplay() override;
     // The play timers' updates between refreshes.
-    void setClockText(const QString& text);
-    void setProgress(double markerPosition, double barWidth);
+    void setClockText(const QString& text) override;
+    void setProgress(double markerPosition, double barWidth) override;
     // Puts the window at a position read from mon2.txt (twips).
-    void moveToTwips(QPoint topLeft);
+    void moveToTwips(QPoint topLeft) override;
 
     // The screen-saver timer expired: with no other screen open, come to the front.
     void screenSaverExpired(bool otherScreenOpen);

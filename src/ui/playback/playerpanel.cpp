@@ -402,8 +402,8 @@ QWidget* PlayerPanel::buildTempoVolume()
 QWidget* PlayerPanel::buildEntryButtons()
 {
     auto* box = new QWidget(this);
-    auto* teaser = button(QStringLiteral("Teaser"), box,
-                          QStringLiteral(" Plays snippet of song, then pauses before playing whole dance "));
+    m_teaser = button(QStringLiteral("Teaser"), box,
+                      QStringLiteral(" Plays snippet of song, then pauses before playing whole dance "));
     m_teachingStop = button(QStringLiteral("Teaching stop"), box, QStringLiteral(" Left click announces 'Teaching'"));
     m_announcements =
         button(QStringLiteral("Announcements"), box, QStringLiteral(" Adds 'Announcements' to Program Queue "));
@@ -416,13 +416,13 @@ QWidget* PlayerPanel::buildEntryButtons()
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 2, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(teaser);
+    layout->addWidget(m_teaser);
     layout->addWidget(m_teachingStop);
     layout->addWidget(m_announcements);
     layout->addWidget(recentlyTaught);
     layout->addStretch(1);
 
-    connect(teaser, &QPushButton::clicked, this, &PlayerPanel::teaserRequested);
+    connect(m_teaser, &QPushButton::clicked, this, &PlayerPanel::teaserRequested);
     connect(recentlyTaught, &QPushButton::clicked, this, &PlayerPanel::recentlyTaughtRequested);
     connect(m_teachingStop, &QPushButton::clicked, this, &PlayerPanel::teachingStopRequested);
     connect(m_announcements, &QPushButton::clicked, this, &PlayerPanel::announcementsRequested);

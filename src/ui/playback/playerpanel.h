@@ -39,6 +39,9 @@ public:
 
     // Shows `state`; called on every stateChanged().
     void showState(const SequencerState& state);
+    // The entry buttons that take dropped dances (to the top of the Program).
+    QPushButton* teaserButton() const { return m_teaser; }
+    QPushButton* teachingStopButton() const { return m_teachingStop; }
 
 Q_SIGNALS:
     // Buttons whose entries belong to the Program: the main window appends them.
@@ -98,6 +101,7 @@ private:
     QLabel* m_tempoLabel = nullptr;
     QSlider* m_volume = nullptr;
     QLineEdit* m_pauseEdit = nullptr;
+    QPushButton* m_teaser = nullptr;
     QPushButton* m_teachingStop = nullptr;
     QPushButton* m_announcements = nullptr;
     PlayedEarlierView* m_playedEarlier = nullptr;

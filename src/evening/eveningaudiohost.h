@@ -1,0 +1,32 @@
+#pragma once
+
+#include "audio/audiohost.h"
+
+class DanceTable;
+class PathMapper;
+class Sequencer;
+class TempoVolume;
+class ToneControl;
+
+// The values the engine reads from the player: the tone sliders, the volume
+// and tempo sliders, the progress marker and the dance started last. The
+// player's parts are made after the engine's host; until they are attached
+// the sliders rest. UI thread only; every reference must outlive the host.
+class EveningAudioHost final : public AudioHost {
+public:
+    EveningAudioHost(const ToneControl& tone, const PathMapper& paths);
+    void attachPlayer(const TempoVolume& tempoVolume, const Sequencer& sequencer, const DanceTable& dances);
+
+    int toneSlider(int band) const override;
+    int volumeSlider() const override;
+    int tempoSlider() const override;
+    int progressMarker() const override;
+    QString lastStartedPath() const override;
+
+private:
+    const ToneControl& m_tone;
+    const PathMapper& m_paths;
+    const TempoVolume* m_tempoVolume = nullptr;
+    const Sequencer* m_sequencer = nullptr;
+    const DanceTable* m_dances = nullptr;
+};
