@@ -8,6 +8,9 @@
 #include "queue/holder.h"
 #include "queue/programqueue.h"
 #include "queue/queuefiles.h"
+#include "quietprompts.h"
+#include "settings/settings.h"
+#include "settings/settingsfile.h"
 
 #include <QDir>
 
@@ -22,6 +25,22 @@ constexpr int Rate = 44100;
 // Tunes of two and a half to four seconds in a few metres, alternately MP3
 // and Ogg: an evening of many dance starts in a short run.
 const char* const Pulses[] = {"2-2", "3-2-2", "2-2-2", "3-3", "2-2-3"};
+
+// A hall's settings: the setup's values with a short pause and teaser, the
+// played dances struck through, the display on with its duration.
+Settings eveningSettings()
+{
+    Settings s = Settings::setupInitialValues();
+    s.setPauseText(DatabaseId::International, QStringLiteral("1"));
+    s.teaserPlaySeconds = 2;
+    s.teaserHoldOffSeconds = 2;
+    s.setDuplicateWarning(DatabaseId::International, true);
+    s.setYearRange(DatabaseId::International, 1950, 2025);
+    s.setDisplayOnSecondMonitor(true);
+    s.showDuration = true;
+    s.rememberedRepertoire = 0;
+    return s;
+}
 
 } // namespace
 
@@ -99,6 +118,12 @@ Home makeHome(const QString& directory, const Music& music, int dances)
         home.program << home.otherDances[i];
     for (qsizetype i = home.otherDances.size() - 1; home.holder.size() < holderSize && i >= 0; --i)
         home.holder << home.otherDances[i];
+    QuietPrompts prompts;
+    if (SettingsFile(ProgramDirectory(directory), prompts).saveFromSetup(eveningSettings()) !=
+        SettingsFile::SaveResult::Saved) {
+        home.error = QStringLiteral("cannot write the settings file");
+        return home;
+    }
     // Left by an evening that did not end: the player restores both lists from them.
     const QDir dir(directory);
     if (!TextFile::writeLinesAtomic(dir.filePath(QString::fromLatin1(QueueFiles::QueueFileName)), home.program, &why) ||

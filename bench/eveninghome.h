@@ -32,8 +32,9 @@ struct Home {
 };
 
 // Writes the database of `dances` records into `directory` (made when
-// missing), the first ones pointing at `music`, and the queue files the
-// player restores the Program and the Holder from.
+// missing), the first ones pointing at `music`, the settings file of a hall
+// (a short pause and teaser, the display on), and the queue files the player
+// restores the Program and the Holder from.
 Home makeHome(const QString& directory, const Music& music, int dances);
 
 } // namespace EveningHome

@@ -1,8 +1,14 @@
 #include "eveningscript.h"
 
 #include "audio/audioengine.h"
+#include "evening/evening.h"
+#include "playback/sequencer.h"
 #include "playback/specialentries.h"
-#include "stallevening.h"
+#include "queue/holder.h"
+#include "queue/programqueue.h"
+#include "queue/queueeditor.h"
+#include "queue/queuefiles.h"
+#include "selector/selector.h"
 #include "threadcpu.h"
 
 #include <algorithm>
@@ -20,7 +26,7 @@ const char* const Keystrokes[] = {
 
 } // namespace
 
-EveningScript::EveningScript(StallEvening& evening, QStringList musicDances, QObject* parent)
+EveningScript::EveningScript(Evening& evening, QStringList musicDances, QObject* parent)
     : QObject(parent)
     , m_evening(evening)
     , m_musicDances(std::move(musicDances))

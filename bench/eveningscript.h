@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-class StallEvening;
+class Evening;
 
 // A programmer at work through an evening, a gesture at a time: the first Play,
 // a keystroke in the Selector's search box every second, a pause and its
@@ -28,7 +28,7 @@ public:
     };
 
     // `musicDances`: the dances that have music, dropped into the Program in turn.
-    EveningScript(StallEvening& evening, QStringList musicDances, QObject* parent = nullptr);
+    EveningScript(Evening& evening, QStringList musicDances, QObject* parent = nullptr);
 
     void start();
     void stop();
@@ -50,7 +50,7 @@ private:
     void markAndDelete();
     void dropSpecial(const QString& entry, int row);
 
-    StallEvening& m_evening;
+    Evening& m_evening;
     QStringList m_musicDances;
     QTimer m_timer;
     int m_step = 0; // quarters of a second

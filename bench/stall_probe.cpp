@@ -13,9 +13,13 @@
 //   stall_probe [--seconds N] [--runs idle,evening,slow] [--slow-open-ms MS] [--no-window] [--trace]
 #include "audio/ffmpegsource.h"
 #include "database/dancetable.h"
+#include "evening/evening.h"
 #include "eveninghome.h"
 #include "eveningscript.h"
 #include "loopprobe.h"
+#include "playback/sequencer.h"
+#include "queue/holder.h"
+#include "queue/programqueue.h"
 #include "ratioline.h"
 #include "stallevening.h"
 #include "threadcpu.h"
@@ -151,11 +155,12 @@ std::optional<RunResult> runEvening(const QString& name, const QString& homeDir,
         return std::nullopt;
     }
     const CountingOpener opens;
-    StallEvening evening({homeDir, opens.opener(openDelayMs), args.window});
-    if (!evening.error().isEmpty()) {
-        std::fprintf(stderr, "stall_probe: %s\n", qPrintable(evening.error()));
+    StallEvening rig({homeDir, opens.opener(openDelayMs), args.window});
+    if (!rig.error().isEmpty()) {
+        std::fprintf(stderr, "stall_probe: %s\n", qPrintable(rig.error()));
         return std::nullopt;
     }
+    Evening& evening = rig.evening();
     std::printf("  %s: %d dances, Program %d entries, Holder %d entries\n", qPrintable(name),
                 evening.session().dances().count(), evening.program().count(), evening.holder().holderSize());
     std::fflush(stdout);
@@ -187,7 +192,7 @@ std::optional<RunResult> runEvening(const QString& name, const QString& homeDir,
             std::printf("    %6.2f s  %s\n", static_cast<double>(clock.elapsed()) / 1000.0, qPrintable(line));
         });
     }
-    evening.start();
+    rig.start();
     clock.start();
     const double cpu = threadCpuMs();
     probe.start();
@@ -200,11 +205,11 @@ std::optional<RunResult> runEvening(const QString& name, const QString& homeDir,
     result.opens = opens.counts->all - opensBefore;
     result.uiThreadOpens = opens.counts->onUiThread - uiOpensBefore;
     result.uiCpuMs = threadCpuMs() - cpu;
-    evening.stop();
+    rig.stop();
     result.figures = probe.figures();
     result.danceStarts = script.danceStarts();
-    result.displayRefreshes = evening.displayRefreshes();
-    result.lateAudioBuffers = evening.lateBuffers();
+    result.displayRefreshes = rig.displayRefreshes();
+    result.lateAudioBuffers = rig.lateBuffers();
     result.actions = script.actionTimes();
     result.stalls = probe.longestStalls(8);
     return result;
