@@ -5,7 +5,7 @@
 //
 //   quorva_demo_bench [runs]     (default 3; the median run is reported)
 
-#include "app/demodata.h"
+#include "lifecycle/demodata.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The composition root: finds the program directory, sets up the demo on a
 // first start, and runs the player.
 
-#include "app/demodata.h"
-#include "app/demosettings.h"
 #include "app/playerapp.h"
+#include "lifecycle/demodata.h"
+#include "lifecycle/demosettings.h"
 #include "platform/programdirectory.h"
 
 #include <QApplication>

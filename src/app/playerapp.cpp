@@ -21,6 +21,7 @@
 #include "ui/selector/selectorrowsview.h"
 #include "ui/settings/chooserwindow.h"
 #include "ui/settings/startingupwindow.h"
+#include "ui/textboxarrows.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -158,9 +159,7 @@ bool PlayerApp::playerKey(int key, Qt::KeyboardModifiers modifiers)
         return true;
     if ((key != Qt::Key_Left && key != Qt::Key_Right) || modifiers != Qt::NoModifier)
         return false;
-    // A text box keeps its arrows.
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus->inherits("QLineEdit") || focus->inherits("QAbstractSpinBox")))
+    if (textBoxKeepsArrows(QApplication::focusWidget()))
         return false;
     return m_evening->jumpKey(key == Qt::Key_Right);
 }
@@ -202,14 +201,20 @@ void PlayerApp::connectEvening()
     });
     // A notice that went away by itself leaves the keyboard ready for a search.
     connect(&m_notices, &Notices::noticeTimerFired, this, [this] {
-        if (m_window->isVisible())
+        // A box being typed in keeps its caret and its text.
+        if (m_window->isVisible() && !m_panel->searchBox()->hasFocus())
             focusSearchBox();
     });
 }
 
 void PlayerApp::focusSearchBox()
 {
-    m_panel->searchBox()->setFocus(Qt::OtherFocusReason);
+    // Given back after a player or list command, the search box comes with its
+    // text selected: typing starts a new search, and the arrows (which then
+    // have no caret to move) jump 15 s in the playing dance.
+    SearchBox* box = m_panel->searchBox();
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 int PlayerApp::exec()

@@ -112,7 +112,7 @@ void Evening::buildPlayer()
     connect(m_sequencer.get(), &Sequencer::stateChanged, this, [this] {
         if (!m_display || !m_display->isOn())
             return;
-        m_display->setClockText(DisplayClock::clockText(m_s.clock.now().time(), false));
+        m_display->setClockText(DisplayClock::clockText(m_s.clock.now().time(), m_s.clock.uses24HourFormat()));
         m_display->setProgress(m_sequencer->state().progressMarker, 3900);
     });
 }

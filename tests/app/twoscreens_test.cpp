@@ -3,11 +3,11 @@
 // main window, shows the Program and the dance playing, and after a normal
 // exit the next start puts it back where it was.
 
-#include "app/demodata.h"
-#include "app/demosettings.h"
 #include "app/playerapp.h"
 #include "display/displayclock.h"
 #include "display/monitorpositionfile.h"
+#include "lifecycle/demodata.h"
+#include "lifecycle/demosettings.h"
 #include "platform/programdirectory.h"
 #include "platform/textfile.h"
 #include "settings/settingsfile.h"

@@ -318,3 +318,18 @@ TEST_F(EveningTest, ARestoredTableAndSettingsReachTheViewsAtOnce)
     EXPECT_TRUE(shell.title.contains(QStringLiteral("Restored"))) << shell.title.toStdString();
     EXPECT_EQ(selector.foundCount(), 3);
 }
+
+TEST_F(EveningTest, TheHallClockFollowsTheSystemsTimeFormat)
+{
+    startAsAnn();
+    queueBySearch(QStringLiteral("zemer"));
+    clock.set(QDateTime(QDate(2026, 12, 16), QTime(17, 30), Qt::LocalTime));
+    for (const auto& [uses24Hour, expected] : {std::pair{true, "5:30p"}, std::pair{false, "5:30pm"}}) {
+        SCOPED_TRACE(expected);
+        clock.set24Hour(uses24Hour);
+        if (st().nowPlaying.isEmpty())
+            evening->sequencer().play();
+        run(1000);
+        EXPECT_EQ(display->clock, QString::fromLatin1(expected));
+    }
+}

@@ -1,4 +1,4 @@
-#include "app/demotune.h"
+#include "lifecycle/demotune.h"
 
 #include <QStringList>
 

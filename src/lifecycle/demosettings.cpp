@@ -1,4 +1,4 @@
-#include "app/demosettings.h"
+#include "lifecycle/demosettings.h"
 
 #include "platform/programdirectory.h"
 #include "platform/prompts.h"

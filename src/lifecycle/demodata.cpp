@@ -1,10 +1,10 @@
-#include "app/demodata.h"
+#include "lifecycle/demodata.h"
 
-#include "app/demotune.h"
 #include "audio/audiofileencoder.h"
 #include "database/dancetable.h"
 #include "database/databasefiles.h"
 #include "database/databaseline.h"
+#include "lifecycle/demotune.h"
 #include "platform/textfile.h"
 
 #include <QDir>

@@ -3,12 +3,12 @@
 // the length the database states. The tests make the short variant of the
 // demo; it differs from the full one only in the length of the tunes.
 
-#include "app/demodata.h"
-#include "app/demotune.h"
 #include "database/dancetable.h"
 #include "database/databasecontext.h"
 #include "database/databasefiles.h"
 #include "database/databaseloader.h"
+#include "lifecycle/demodata.h"
+#include "lifecycle/demotune.h"
 #include "platform/namecollation.h"
 #include "platform/notices.h"
 #include "platform/pathmapper.h"
