@@ -1,8 +1,8 @@
 #include "eveninghome.h"
 
-#include "app/demotune.h"
 #include "audio/audiofileencoder.h"
 #include "dancegenerator.h"
+#include "lifecycle/demotune.h"
 #include "platform/pathmapper.h"
 #include "platform/textfile.h"
 #include "queue/holder.h"
