@@ -12,11 +12,17 @@
 #include <cstring>
 #include <thread>
 
-PlayerEngine::PlayerEngine(AudioHost& host, std::unique_ptr<AudioOutput> output, CdTrackOpener openCdTrack)
+PlayerEngine::PlayerEngine(AudioHost& host, std::unique_ptr<AudioOutput> output, CdTrackOpener openCdTrack,
+                           FileOpener openFile)
     : m_host(host)
     , m_output(std::move(output))
     , m_openCdTrack(std::move(openCdTrack))
+    , m_openFile(std::move(openFile))
 {
+    if (!m_openFile)
+        m_openFile = [](const QString& path, FfmpegSource::Probe probe) {
+            return FfmpegSource::openFile(path, probe);
+        };
     if (!m_output->open(this))
         m_error = ErrorDevice;
 }
@@ -89,7 +95,7 @@ PlayerEngine::Opened PlayerEngine::openSource(const QString& text)
 {
     Opened opened;
     for (const FfmpegSource::Probe probe : {FfmpegSource::Probe::Any, FfmpegSource::Probe::Module}) {
-        auto source = FfmpegSource::openFile(text, probe);
+        auto source = m_openFile(text, probe);
         if (!source)
             continue;
         if (!source->lengthIsExact()) {

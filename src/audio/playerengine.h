@@ -4,6 +4,7 @@
 #include "audio/audiohost.h"
 #include "audio/audiooutput.h"
 #include "audio/audiosource.h"
+#include "audio/ffmpegsource.h"
 #include "audio/lengthmeasurer.h"
 
 #include <QDateTime>
@@ -19,7 +20,10 @@ class PlaybackChannel;
 // The player's engine on real parts: FFmpeg decodes (files and tracker
 // modules), SoundTouch changes the tempo, the tone stage and the volume follow,
 // and an AudioOutput plays. CD tracks come from the opener given to the
-// constructor (none: loading a track number fails).
+// constructor (none: loading a track number fails). Music files are opened
+// by the file opener given to the constructor (none: FfmpegSource::openFile);
+// it runs on the thread that loads, so a slow one (a network share) is felt
+// there.
 //
 // All AudioEngine members run on the UI thread. The output's callback reaches
 // the loaded dance through an atomic pointer; a dance is released only after
@@ -33,9 +37,12 @@ class PlaybackChannel;
 class PlayerEngine final : public AudioEngine, private AudioRenderer {
 public:
     using CdTrackOpener = std::function<std::unique_ptr<AudioSource>(int driveIndex, int track)>;
+    // Null when the file cannot be opened as `probe` asks, as FfmpegSource::openFile.
+    using FileOpener = std::function<std::unique_ptr<FfmpegSource>(const QString& path, FfmpegSource::Probe probe)>;
 
     // Opens the output at once; outputOpen() tells whether that worked.
-    PlayerEngine(AudioHost& host, std::unique_ptr<AudioOutput> output, CdTrackOpener openCdTrack = {});
+    PlayerEngine(AudioHost& host, std::unique_ptr<AudioOutput> output, CdTrackOpener openCdTrack = {},
+                 FileOpener openFile = {});
     ~PlayerEngine() override;
     PlayerEngine(const PlayerEngine&) = delete;
     PlayerEngine& operator=(const PlayerEngine&) = delete;
@@ -98,6 +105,7 @@ private:
     AudioHost& m_host;
     std::unique_ptr<AudioOutput> m_output;
     CdTrackOpener m_openCdTrack;
+    FileOpener m_openFile;
     std::unique_ptr<PlaybackChannel> m_channel;
     std::atomic<PlaybackChannel*> m_live{nullptr};
     std::atomic<quint64> m_callbackCount{0}; // odd while a callback runs

@@ -1,12 +1,15 @@
+#include "audio/ffmpegsource.h"
 #include "audio/playerengine.h"
 #include "audio/virtualoutput.h"
 #include "support/audiofixtures.h"
 #include "support/enginerig.h"
 #include "support/fixedaudiohost.h"
+#include "support/qtprinters.h"
 #include "support/tempprogramdir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <chrono>
 #include <cmath>
@@ -313,6 +316,38 @@ TEST_F(PlayerEngineTest, PauseThenPlayContinuesAtTheMarkerNotWherePaused)
     EXPECT_NEAR(double(out[size_t(2 * 4096)]) * 4.0, 3.0 + 4096.0 * 1.15 / Rate, 0.05);
     const std::vector<float> rest = rig.playOut();
     EXPECT_NEAR((double(soundingFrames(rest)) + 0.3 * Rate) / Rate, 1.0 / 1.15, 0.05);
+}
+
+// Every open of a music file goes through the opener the engine was given,
+// reloads at the marker too; a file the opener cannot open fails to load as
+// one of an unknown format does.
+TEST_F(PlayerEngineTest, MusicFilesOpenThroughTheOpenerGiven)
+{
+    const QString good = path("good.ogg");
+    const QString refused = path("refused.wav");
+    ASSERT_TRUE(AudioFixtures::writeSine(good, 2.0));
+    ASSERT_TRUE(AudioFixtures::writeSine(refused, 2.0));
+    FixedAudioHost host;
+    host.lastStarted = good;
+    host.marker = 1950;
+    QStringList asked;
+    PlayerEngine engine(host, std::make_unique<VirtualOutput>(1024), {},
+                        [&asked, &refused](const QString& file, FfmpegSource::Probe probe) {
+                            asked << file;
+                            return file == refused ? nullptr : FfmpegSource::openFile(file, probe);
+                        });
+
+    engine.dance_name(good);
+    EXPECT_NEAR(engine.dance_duration(), 2.0, 0.05);
+    engine.pause(-1); // reloads the last started dance at the marker
+    EXPECT_NEAR(engine.dance_position(), engine.dance_duration() / 2, 0.01);
+    EXPECT_EQ(asked, QStringList({good, good}));
+
+    asked.clear();
+    engine.dance_name(refused);
+    EXPECT_LT(engine.dance_duration(), 0);
+    EXPECT_EQ(engine.errorCode(), AudioEngine::ErrorFormat);
+    EXPECT_TRUE(asked.contains(refused));
 }
 
 TEST_F(PlayerEngineTest, StopWithCountdownKeepsTheDanceStopWithoutReloadsAtTheMarker)
