@@ -329,7 +329,7 @@ TEST_F(PlayerEngineTest, MusicFilesOpenThroughTheOpenerGiven)
     ASSERT_TRUE(AudioFixtures::writeSine(refused, 2.0));
     FixedAudioHost host;
     host.lastStarted = good;
-    host.marker = 1950;
+    host.fraction = 0.5;
     QStringList asked;
     PlayerEngine engine(host, std::make_unique<VirtualOutput>(1024), {},
                         [&asked, &refused](const QString& file, FfmpegSource::Probe probe) {
