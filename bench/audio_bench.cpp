@@ -41,8 +41,8 @@ struct Host final : AudioHost {
     int tone[4] = {10, 10, 10, 20};
     int toneSlider(int band) const override { return tone[band]; }
     int volumeSlider() const override { return -800; }
-    int tempoSlider() const override { return 0; }
-    int progressMarker() const override { return 0; }
+    double tempoFactor() const override { return 1.0; }
+    double progressFraction() const override { return 0.0; }
     QString lastStartedPath() const override { return QString(); }
 };
 

@@ -7,7 +7,10 @@
 class QuietPrompts final : public Prompts {
 public:
     void message(const QString&) override {}
-    bool askYesNo(const QString&, Default defaultButton) override { return defaultButton == Default::First; }
+    bool askYesNo(const QString&, Default defaultButton, const QString&) override
+    {
+        return defaultButton == Default::First;
+    }
     bool askOkCancel(const QString&) override { return true; }
     int choose(const Choice&) override { return 3; }
 };

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ratioline.h"
+
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,14 +42,7 @@ public:
         const double base = realMs(baseline);
         if (ms < 0 || base <= 0)
             return;
-        std::printf("%-36s %9.4f ms / %s %9.4f ms = %7.3fx", what, ms, baselineWhat, base, ms / base);
-        if (targetMs > 0)
-            std::printf("  (target <= %g ms: %s)", targetMs, ms <= targetMs ? "met" : "NOT MET");
-        const double cpu = cpuMs(name);
-        const double cpuBase = cpuMs(baseline);
-        if (cpu > 0 && cpuBase > 0)
-            std::printf("  [CPU %.4f / %.4f ms = %.3fx]", cpu, cpuBase, cpu / cpuBase);
-        std::printf("\n");
+        printRatioLine(what, ms, baselineWhat, base, targetMs, cpuMs(name), cpuMs(baseline));
     }
 
 private:

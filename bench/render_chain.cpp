@@ -25,8 +25,8 @@ struct BenchHost final : AudioHost {
         return sliders[band];
     }
     int volumeSlider() const override { return -800; }
-    int tempoSlider() const override { return 0; }
-    int progressMarker() const override { return 0; }
+    double tempoFactor() const override { return 1.0; }
+    double progressFraction() const override { return 0.0; }
     QString lastStartedPath() const override { return QString(); }
 };
 

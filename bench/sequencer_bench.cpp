@@ -74,8 +74,8 @@ public:
 
 class FixedControls final : public SequencerControls {
 public:
-    int tempoSlider() const override { return 0; }
-    void setTempoSlider(int) override {}
+    void showSpeed(double) override {}
+    void reapplyTempo() override {}
     int volumeSlider() const override { return -780; }
     void setVolumeSlider(int) override {}
     QString pauseBoxText() const override { return QStringLiteral("5"); }
@@ -163,7 +163,7 @@ void BM_SecondTickTableLookup(benchmark::State& state)
     for (auto _ : state) {
         double seconds = 0;
         for (const QString& name : data.program.entries) {
-            if (!SpecialEntries::isDanceRow(name))
+            if (!Entry::playsMusic(Entry::kindOf(name)))
                 continue;
             const int index = table.FindDanceByName(name);
             if (index < table.count() && table[index].Duration > 0) {

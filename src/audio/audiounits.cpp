@@ -37,9 +37,4 @@ float reverbWet(int slider)
     return wet < 0.2 ? 0.0f : static_cast<float>(wet);
 }
 
-double speedFactorForSlider(int tempoSlider)
-{
-    return 1.0 + tempoSlider / 500.0;
-}
-
 } // namespace AudioUnits

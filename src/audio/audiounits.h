@@ -14,7 +14,5 @@ float volumeLinear(int volumeValue);
 float bandGainDb(int slider);
 // Reverb wet mix for the reverb slider value s: 3 - s/7, below 0.2 taken as 0 (off).
 float reverbWet(int slider);
-// Speed factor for a tempo slider value v (-99 .. 100): 1 + v/500.
-double speedFactorForSlider(int tempoSlider);
 
 } // namespace AudioUnits

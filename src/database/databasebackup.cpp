@@ -3,6 +3,7 @@
 #include "database/dancetable.h"
 #include "database/databaseloader.h"
 #include "database/dbproblemlog.h"
+#include "database/entrykind.h"
 #include "database/programcheck.h"
 #include "platform/notices.h"
 #include "platform/prompts.h"
@@ -181,7 +182,7 @@ DatabaseBackup::RestoreResult DatabaseBackup::readDatabaseFromBackup(DanceTable&
     QString removed;
     for (int row = 0; row < program.rowCount();) {
         const QString name = program.rowText(row);
-        if (!name.isEmpty() && !isSpecialEntryText(name) && table.FindDanceByName(name) >= table.count()) {
+        if (Entry::namesDance(Entry::kindOf(name)) && table.FindDanceByName(name) >= table.count()) {
             removed = name + QStringLiteral(" -- ") + removed;
             program.removeRow(row);
             continue;

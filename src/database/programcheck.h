@@ -2,14 +2,6 @@
 
 #include <QString>
 
-// True for the Program's special entries, which name no dance: "STOP",
-// "TEASER", "ANNOUNCEMENTS", "SHOW:..." messages and "cd track ..." entries.
-inline bool isSpecialEntryText(const QString& text)
-{
-    return text == QLatin1String("STOP") || text == QLatin1String("TEASER") || text == QLatin1String("ANNOUNCEMENTS") ||
-           text.startsWith(QLatin1String("SHOW:")) || text.startsWith(QLatin1String("cd track"));
-}
-
 // The view of the Program that a database restore needs: rows that name a
 // dance no longer in the table are removed (rows below move up and the
 // Program refills from its overflow).

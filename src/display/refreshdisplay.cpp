@@ -1,6 +1,8 @@
 #include "display/refreshdisplay.h"
 
 #include "database/dancetable.h"
+#include "database/entrykind.h"
+#include "playback/sequencerstate.h"
 #include "selector/infotext.h"
 #include "selector/rowlook.h"
 
@@ -9,7 +11,6 @@
 #include <cmath>
 
 namespace {
-const QString ShowMarker = QStringLiteral("     .");
 
 const DanceRecord* findDance(const DisplayInputs& inputs, const QString& name)
 {
@@ -44,16 +45,16 @@ QString withoutLeadingSpaces(const QString& text)
 // Program entries as the Up Next lines show them.
 DisplayLine upNextFromProgram(const DisplayLine& entry)
 {
-    if (entry.text == QLatin1String("STOP")) {
+    switch (Entry::kindOf(entry.text)) {
+    case Entry::Kind::Stop:
         return {QStringLiteral("v--- Teaching ---v"), DisplayColour::Cyan};
-    }
-    if (entry.text == QLatin1String("TEASER")) {
+    case Entry::Kind::Teaser:
         return {QStringLiteral("v--- Prepare for ---v"), DisplayColour::Cyan};
-    }
-    if (entry.text == QLatin1String("ANNOUNCEMENTS")) {
+    case Entry::Kind::Announcements:
         return {entry.text, DisplayColour::Cyan};
+    default:
+        return entry;
     }
-    return entry;
 }
 
 void fillBand(const DisplayInputs& in, bool showActive, DisplayContent& out)
@@ -62,9 +63,9 @@ void fillBand(const DisplayInputs& in, bool showActive, DisplayContent& out)
         out.bandName = in.nowPlayingLine;
         out.heading = in.heading;
         out.originHeading = QStringLiteral("  ") + in.originCaption;
-        const QString& now = in.nowPlayingLine;
-        const bool special = now == QLatin1String("TEASER") || now == QLatin1String("STOP") ||
-                             now == QLatin1String("ANNOUNCEMENTS") || now.endsWith(ShowMarker);
+        const Entry::Kind now = Entry::kindOf(in.nowPlayingLine);
+        const bool special = now == Entry::Kind::Teaser || now == Entry::Kind::Stop ||
+                             now == Entry::Kind::Announcements || now == Entry::Kind::ShownMessage;
         out.originText = special ? QString() : in.originText;
     } else {
         out.bandName = in.showMessage.chopped(1);
@@ -77,7 +78,7 @@ void fillBand(const DisplayInputs& in, bool showActive, DisplayContent& out)
 void fillUpNext(const DisplayInputs& in, bool showActive, const DisplayContent& previous, DisplayContent& out)
 {
     int first = 0;
-    if (showActive && !in.heading.startsWith(QLatin1Char('Q'))) {
+    if (showActive && !SequencerState::isQueuingUp(in.heading)) {
         // A dance plays under the message: it is the next thing the dancers see.
         out.upNext[0] = {in.nowPlayingLine, previous.upNext[1].colour};
         first = 1;
@@ -108,7 +109,7 @@ void fillPrevious(const DisplayInputs& in, DisplayContent& out)
         out.previous[line] = rows[row];
         --row;
     }
-    if (out.previous[0].text.startsWith(QLatin1String("SHOW:"))) {
+    if (Entry::kindOf(out.previous[0].text) == Entry::Kind::Show) {
         out.previous[0].colour = in.typeColours[1];
     }
     if (in.options.countriesForPrevious) {
@@ -155,7 +156,7 @@ void fillDetails(const DisplayInputs& in, DisplayContent& out)
         const DisplayLine& upNext = out.upNext[line];
         if (in.options.showComplexity) {
             out.detail[line] = {complexityText(in, upNext.text), upNext.colour};
-        } else if (upNext.text.startsWith(QLatin1String("SHOW:")) || upNext.text.startsWith(QLatin1String("v--- "))) {
+        } else if (Entry::kindOf(upNext.text) == Entry::Kind::Show || upNext.text.startsWith(QLatin1String("v--- "))) {
             out.detail[line] = {QString(), upNext.colour};
             auto& banner = out.banners[line];
             banner.text = upNext.text;
@@ -235,7 +236,8 @@ DisplayContent RefreshDisplay(const DisplayInputs& in, const DisplayContent& pre
     fillLegend(in, out);
     out.band = bandColours(options.highContrast);
 
-    if (!in.nowPlayingLine.isEmpty() && in.nowPlayingLine != QLatin1String("TEASER") && !showActive) {
+    const Entry::Kind now = Entry::kindOf(in.nowPlayingLine);
+    if (now != Entry::Kind::Empty && now != Entry::Kind::Teaser && !showActive) {
         out.bandName = in.nowPlayingLine;
         if (options.showDuration) {
             const DanceRecord* dance = findDance(in, out.bandName);

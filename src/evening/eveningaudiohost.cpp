@@ -2,6 +2,7 @@
 
 #include "database/dancetable.h"
 #include "platform/pathmapper.h"
+#include "playback/progressmarker.h"
 #include "playback/sequencer.h"
 #include "playback/tempovolume.h"
 #include "playback/tonecontrol.h"
@@ -30,14 +31,14 @@ int EveningAudioHost::volumeSlider() const
     return m_tempoVolume ? m_tempoVolume->volume() : 0;
 }
 
-int EveningAudioHost::tempoSlider() const
+double EveningAudioHost::tempoFactor() const
 {
-    return m_tempoVolume ? m_tempoVolume->tempo() : 0;
+    return m_tempoVolume ? m_tempoVolume->speedFactor() : 1.0;
 }
 
-int EveningAudioHost::progressMarker() const
+double EveningAudioHost::progressFraction() const
 {
-    return m_sequencer ? m_sequencer->state().progressMarker : 0;
+    return m_sequencer ? ProgressMarker::fraction(m_sequencer->state().progressMarker) : 0.0;
 }
 
 QString EveningAudioHost::lastStartedPath() const

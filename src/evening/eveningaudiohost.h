@@ -9,7 +9,8 @@ class TempoVolume;
 class ToneControl;
 
 // The values the engine reads from the player: the tone sliders, the volume
-// and tempo sliders, the progress marker and the dance started last. The
+// slider, the tempo slider's speed factor, the progress marker as a fraction
+// and the dance started last. The
 // player's parts are made after the engine's host; until they are attached
 // the sliders rest. UI thread only; every reference must outlive the host.
 class EveningAudioHost final : public AudioHost {
@@ -19,8 +20,8 @@ public:
 
     int toneSlider(int band) const override;
     int volumeSlider() const override;
-    int tempoSlider() const override;
-    int progressMarker() const override;
+    double tempoFactor() const override;
+    double progressFraction() const override;
     QString lastStartedPath() const override;
 
 private:

@@ -1,6 +1,7 @@
 #include "playback/dancestart.h"
 
 #include "database/databasefiles.h"
+#include "database/entrykind.h"
 #include "platform/notices.h"
 #include "platform/pathmapper.h"
 #include "platform/prompts.h"
@@ -11,7 +12,6 @@
 #include "playback/sequencercontext.h"
 #include "playback/sequencercontrols.h"
 #include "playback/sequencerqueue.h"
-#include "playback/specialentries.h"
 #include "session/session.h"
 
 #include <QFileInfo>
@@ -20,7 +20,7 @@
 #include <cmath>
 #include <utility>
 
-using namespace SpecialEntries;
+using namespace Entry;
 
 namespace {
 
@@ -108,7 +108,7 @@ void DanceStart::playCdTrack()
     m_c.services.engine.play();
     m_c.state.progressMarker = 0;
     m_c.state.fromLine = QStringLiteral("Compact Disk");
-    m_c.services.controls.setTempoSlider(0);
+    m_c.services.controls.showSpeed(1.0);
     m_c.state.started = true;
     if (!m_resuming)
         m_c.services.queue.saveQueueFiles();
@@ -125,7 +125,7 @@ void DanceStart::reportUnplayable()
     const QString& line = m_c.state.nowPlaying;
     const QString top = m_c.services.queue.row(0);
     const bool expected = line == Stop || line == Announcements ||
-                          (isShownMessage(line) && (isShow(top) || top.isEmpty())) ||
+                          (kindOf(line) == Kind::ShownMessage && (kindOf(top) == Kind::Show || top.isEmpty())) ||
                           (line == Teaser && (top.isEmpty() || top == Teaser));
     const auto evening = m_c.services.session.eveningDatabase();
     Notices& notices = m_c.services.notices;
@@ -296,7 +296,7 @@ void DanceStart::startWithoutSound()
 void DanceStart::showDance(DanceRecord& dance)
 {
     SequencerState& state = m_c.state;
-    state.nowPlayingCaption = QStringLiteral("Now Playing:");
+    state.nowPlayingCaption = SequencerState::NowPlayingCaption;
     state.fromLine = m_c.options.fromLineChoreographer ? dance.Choreographer : dance.Country;
     dance.Volume = static_cast<std::int16_t>(std::clamp<int>(dance.Volume, -4000, 0));
     if (!m_resuming)
@@ -307,8 +307,8 @@ void DanceStart::applyTempo(DanceRecord& dance)
 {
     SequencerControls& controls = m_c.services.controls;
     if (m_sameFile) {
-        // The same dance again (after its teaser, say): the slider stays as the programmer set it.
-        controls.setTempoSlider(controls.tempoSlider());
+        // The same dance again (after its teaser, say): the tempo stays as the programmer set it.
+        controls.reapplyTempo();
         return;
     }
     if (dance.Speed == 0) {
@@ -321,7 +321,7 @@ void DanceStart::applyTempo(DanceRecord& dance)
     } else if (dance.Speed > 1.2) {
         dance.Speed = 1.2;
     }
-    controls.setTempoSlider(static_cast<int>(std::lround(500 * (dance.Speed - 1))));
+    controls.showSpeed(dance.Speed);
 }
 
 void DanceStart::bookStart(const DanceRecord& dance)

@@ -69,7 +69,7 @@ void EndDetection::queueUpNext()
     const DanceTable& table = m_c.services.session.dances();
     const int index = table.FindDanceByName(top);
     state.fromLine = index < table.count() ? table[index].Country : QString();
-    state.nowPlayingCaption = QStringLiteral("Queuing up:");
+    state.nowPlayingCaption = SequencerState::QueuingUpCaption;
     Q_EMIT m_c.sequencer.displayRefreshRequested();
     if (!m_c.services.session.resuming())
         queue.saveQueueFiles();

@@ -1,11 +1,11 @@
 #include "playback/nowplayingline.h"
 
+#include "database/entrykind.h"
 #include "playback/sequencer.h"
 #include "playback/sequencercontext.h"
 #include "playback/sequencercontrols.h"
-#include "playback/specialentries.h"
 
-using namespace SpecialEntries;
+using namespace Entry;
 
 NowPlayingLine::NowPlayingLine(SequencerContext& context)
     : m_c(context)
@@ -20,8 +20,8 @@ void NowPlayingLine::set(const QString& entry)
     if (text == state.nowPlaying)
         return;
     state.nowPlaying = text;
-    if (isShow(entry)) {
-        state.showMessage = entry.mid(ShowPrefix.size());
+    if (kindOf(entry) == Kind::Show) {
+        state.showMessage = showMessage(entry);
         // A message takes almost no pause: the pause box runs a tenth of a second.
         if (!m_pauseBoxKept) {
             m_keptPauseBoxText = controls.pauseBoxText();
@@ -34,6 +34,6 @@ void NowPlayingLine::set(const QString& entry)
         controls.setPauseBoxText(m_keptPauseBoxText);
         m_c.sequencer.applyPauseLength();
     }
-    if (text.startsWith(Stop) || text.startsWith(Teaser) || isShownMessage(text))
+    if (const Kind kind = kindOf(text); kind == Kind::Stop || kind == Kind::Teaser || kind == Kind::ShownMessage)
         state.specialEntry = true;
 }

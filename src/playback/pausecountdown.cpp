@@ -2,6 +2,7 @@
 
 #include "platform/timers.h"
 #include "playback/loadgate.h"
+#include "playback/progressmarker.h"
 #include "playback/sequencercontext.h"
 #include "playback/sequencercontrols.h"
 #include "playback/sequencerqueue.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int MarkerUnits = 3900;
+constexpr int MarkerUnits = ProgressMarker::Units;
 
 int wholePart(double value)
 {

@@ -9,14 +9,14 @@ PlayerControls::PlayerControls(TempoVolume& tempoVolume, PauseBox& pauseBox)
 {
 }
 
-int PlayerControls::tempoSlider() const
+void PlayerControls::showSpeed(double speed)
 {
-    return m_tempoVolume.tempo();
+    m_tempoVolume.showSpeed(speed);
 }
 
-void PlayerControls::setTempoSlider(int value)
+void PlayerControls::reapplyTempo()
 {
-    m_tempoVolume.setTempo(value);
+    m_tempoVolume.reapplyTempo();
 }
 
 int PlayerControls::volumeSlider() const

@@ -14,8 +14,8 @@ class PlayerControls final : public SequencerControls {
 public:
     PlayerControls(TempoVolume& tempoVolume, PauseBox& pauseBox);
 
-    int tempoSlider() const override;
-    void setTempoSlider(int value) override;
+    void showSpeed(double speed) override;
+    void reapplyTempo() override;
     int volumeSlider() const override;
     void setVolumeSlider(int value) override;
     QString pauseBoxText() const override;

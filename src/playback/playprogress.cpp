@@ -3,6 +3,7 @@
 #include "audio/audioengine.h"
 #include "platform/timers.h"
 #include "playback/pausecountdown.h"
+#include "playback/progressmarker.h"
 #include "playback/sequencercontext.h"
 #include "playback/teaserrun.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int MarkerUnits = 3900;
+constexpr int MarkerUnits = ProgressMarker::Units;
 
 QString minutesSeconds(int seconds)
 {

@@ -1,6 +1,7 @@
 #include "playback/prevwalk.h"
 
 #include "audio/audioengine.h"
+#include "database/entrykind.h"
 #include "playback/loadgate.h"
 #include "playback/nowplayingline.h"
 #include "playback/pausecountdown.h"
@@ -18,7 +19,7 @@ namespace {
 // Entries Prev passes over: a dance whose file failed, and programmer changes.
 bool skippedByPrev(const QString& entry)
 {
-    return entry.contains(QLatin1String("----Bad File")) || RunningLog::isProgrammerEntry(entry);
+    return Entry::kindOf(entry) == Entry::Kind::BadFile || RunningLog::isProgrammerEntry(entry);
 }
 
 } // namespace

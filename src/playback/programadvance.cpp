@@ -1,6 +1,7 @@
 #include "playback/programadvance.h"
 
 #include "audio/audioengine.h"
+#include "database/entrykind.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/textfile.h"
@@ -11,13 +12,12 @@
 #include "playback/sequencer.h"
 #include "playback/sequencercontext.h"
 #include "playback/sequencerqueue.h"
-#include "playback/specialentries.h"
 #include "playback/teaserrun.h"
 #include "session/session.h"
 
 #include <QDir>
 
-using namespace SpecialEntries;
+using namespace Entry;
 
 ProgramAdvance::ProgramAdvance(SequencerContext& context, DanceStart& start, PauseCountdown& pause, TeaserRun& teaser,
                                NowPlayingLine& line, EveningBook& book)
@@ -41,12 +41,12 @@ void ProgramAdvance::run(std::function<void()> then)
     m_pause.resetInterval();
     m_stopAfter = false;
 
-    if (isStopLike(queue.row(0))) {
+    if (stopsPlay(queue.row(0))) {
         state.stoppedShown = true;
         m_stopAfter = true;
         // Only a dance behind it is taken at once; before another special
         // entry or nothing the stop entry itself comes to the line.
-        if (isDanceRow(queue.row(1)))
+        if (playsMusic(kindOf(queue.row(1))))
             queue.move_up_queue(0);
     }
     if (queue.row(0) == Teaser && !queue.row(1).isEmpty()) {
@@ -73,7 +73,7 @@ void ProgramAdvance::run(std::function<void()> then)
         return;
     }
     int index = -1;
-    if (line.startsWith(CdTrackPrefix)) {
+    if (kindOf(line) == Kind::CdTrack) {
         state.lastPlayedText = QStringLiteral("cd playing");
         state.lastTaughtText = QStringLiteral("cd playing");
         state.fromLine = QStringLiteral("Compact Disk");
@@ -118,7 +118,7 @@ void ProgramAdvance::started(int index)
 void ProgramAdvance::book(int index)
 {
     const QString entry = m_c.state.nowPlaying;
-    if (!isShownMessage(entry))
+    if (kindOf(entry) != Kind::ShownMessage)
         m_book.record(entry);
     m_book.addPlayedEarlier(entry);
     m_book.markPlayed(index);

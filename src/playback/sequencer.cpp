@@ -2,6 +2,7 @@
 
 #include "audio/audioengine.h"
 #include "database/databasefiles.h"
+#include "database/entrykind.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/timers.h"
@@ -15,10 +16,10 @@
 #include "playback/playprogress.h"
 #include "playback/prevwalk.h"
 #include "playback/programadvance.h"
+#include "playback/progressmarker.h"
 #include "playback/runninglog.h"
 #include "playback/sequencercontrols.h"
 #include "playback/sequencerqueue.h"
-#include "playback/specialentries.h"
 #include "playback/teaserrun.h"
 #include "session/session.h"
 
@@ -26,7 +27,7 @@
 
 #include <algorithm>
 
-using namespace SpecialEntries;
+using namespace Entry;
 
 namespace {
 
@@ -135,15 +136,15 @@ void Sequencer::play()
     const auto blankRow = [&earlier](int row) {
         return row >= earlier.count() || earlier.entries().at(row).trimmed().isEmpty();
     };
-    if (isStopLike(m_s.queue.row(0)) && (blankRow(0) || blankRow(1)) && !m_book->addedToPlayedEarlier()) {
+    if (stopsPlay(m_s.queue.row(0)) && (blankRow(0) || blankRow(1)) && !m_book->addedToPlayedEarlier()) {
         m_s.prompts.message(QStringLiteral("STOPs and SHOW messages can't be first entry in program queue") +
                             QStringLiteral("\r\n") + QStringLiteral("Please remove or put lower in the queue"));
         changed();
         return;
     }
     if (m_state.paused()) {
-        const bool startsADance = m_state.nowPlaying.startsWith(QLatin1String("cd track")) ||
-                                  lookUp(m_state.nowPlaying) < m_s.session.dances().count();
+        const bool startsADance =
+            kindOf(m_state.nowPlaying) == Kind::CdTrack || lookUp(m_state.nowPlaying) < m_s.session.dances().count();
         if (startsADance) {
             // The dance starts from its beginning below: un-pausing only
             // restores the button and the clock, so it is not started twice.
@@ -200,7 +201,7 @@ void Sequencer::playFromLine(bool queuedUp)
         m_advance->run([this, queuedUp] { playStarted(queuedUp, m_advance->stopAfter()); });
         return;
     }
-    const int index = m_state.nowPlaying.startsWith(QLatin1String("cd track")) ? -1 : lookUp(m_state.nowPlaying);
+    const int index = kindOf(m_state.nowPlaying) == Kind::CdTrack ? -1 : lookUp(m_state.nowPlaying);
     if (index != -1 && index >= session.dances().count()) {
         // A name not in the table starts nothing here; the end detection moves on after one pause.
         playStarted(queuedUp, false);
@@ -230,7 +231,7 @@ void Sequencer::playStarted(bool queuedUp, bool stoppedAtEntry)
     SequencerQueue& queue = m_s.queue;
     if (queuedUp && !m_state.nowPlaying.isEmpty() && queue.row(0) == m_state.nowPlaying) {
         queue.move_up_queue(0);
-        if (!isShownMessage(m_state.nowPlaying))
+        if (kindOf(m_state.nowPlaying) != Kind::ShownMessage)
             m_book->record(m_state.nowPlaying);
         m_book->markPlayed(lookUp(m_state.nowPlaying));
     }
@@ -293,7 +294,7 @@ void Sequencer::stopUnpaused()
     m_pause->cancel();
     if (m_s.engine.activity() != AudioEngine::Activity::Playing) {
         const QString line = m_state.nowPlaying;
-        if (!isShownMessage(line))
+        if (kindOf(line) != Kind::ShownMessage)
             m_book->record(line);
         const int index = lookUp(line);
         if (index < m_s.session.dances().count())
@@ -385,7 +386,7 @@ void Sequencer::queueUpShowEntry()
     // The SHOW: entry is taken as at the end of a dance: it comes to the line
     // and the pause timer, now a tenth of a second, takes it.
     m_line->set(m_s.queue.row(0));
-    m_state.nowPlayingCaption = QStringLiteral("Queuing up:");
+    m_state.nowPlayingCaption = SequencerState::QueuingUpCaption;
     m_progress->start();
     m_pause->start();
 }
@@ -409,7 +410,7 @@ void Sequencer::nextUnpaused()
 {
     SequencerQueue& queue = m_s.queue;
     const QString top = queue.row(0);
-    if (isShow(top)) {
+    if (kindOf(top) == Kind::Show) {
         if (m_inPlay) {
             // Play handed over from a stop entry: taking the message ends the circle.
             queueUpShowEntry();
@@ -420,7 +421,7 @@ void Sequencer::nextUnpaused()
             play();
         // The dance ends within moments and the SHOW: entry follows.
         m_gate->whenSettled([this] {
-            m_s.engine.seekToFraction(3898.0 / 3900.0);
+            m_s.engine.seekToFraction(ProgressMarker::fraction(ProgressMarker::Units - 2));
             changed();
         });
         return;
@@ -472,9 +473,9 @@ void Sequencer::jumpForward15()
     const double d = m_s.engine.duration();
     if (d <= 0)
         return;
-    const double target = 3900.0 * (m_state.progressMarker / 3900.0 * d + 15) / d;
-    if (target < 3900.0)
-        m_s.engine.seekToFraction(target / 3900.0);
+    const double target = ProgressMarker::Units * (ProgressMarker::fraction(m_state.progressMarker) * d + 15) / d;
+    if (target < ProgressMarker::Units)
+        m_s.engine.seekToFraction(ProgressMarker::fraction(target));
     changed();
 }
 
@@ -487,8 +488,8 @@ void Sequencer::jumpBack15()
     const double d = m_s.engine.duration();
     if (d <= 0)
         return;
-    const double target = 3900.0 * (m_state.progressMarker / 3900.0 * d - 15) / d;
-    m_s.engine.seekToFraction(target > 0 ? target / 3900.0 : 0.0);
+    const double target = ProgressMarker::Units * (ProgressMarker::fraction(m_state.progressMarker) * d - 15) / d;
+    m_s.engine.seekToFraction(target > 0 ? ProgressMarker::fraction(target) : 0.0);
     changed();
 }
 
@@ -541,7 +542,7 @@ void Sequencer::replayPlayed(const QString& displayName)
     // The Program refuses a name the open database does not hold; the
     // evening's lists keep it all the same, as the advance would.
     m_line->set(displayName);
-    if (!isShownMessage(m_state.nowPlaying))
+    if (kindOf(m_state.nowPlaying) != Kind::ShownMessage)
         m_book->record(m_state.nowPlaying);
     m_book->addPlayedEarlier(m_state.nowPlaying);
     leaveStopped();

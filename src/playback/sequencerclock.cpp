@@ -1,9 +1,9 @@
 #include "playback/sequencerclock.h"
 
 #include "database/dancetable.h"
+#include "database/entrykind.h"
 #include "playback/sequencerlookup.h"
 #include "playback/sequencerqueue.h"
-#include "playback/specialentries.h"
 
 namespace SequencerClock {
 
@@ -20,7 +20,7 @@ namespace {
 
 double rowSeconds(const QString& row, const DanceTable& table, SequencerLookup& lookup)
 {
-    if (row.startsWith(QLatin1String("CD"), Qt::CaseInsensitive))
+    if (Entry::kindOf(row) == Entry::Kind::CdTrack)
         return 180;
     const int index = lookup.find(table, row);
     if (index >= table.count())
@@ -41,13 +41,13 @@ double queuedSeconds(const SequencerQueue& queue, const DanceTable& table, doubl
     const int rows = queue.visibleRowCount();
     for (int i = 0; i < rows; ++i) {
         const QString row = queue.row(i);
-        if (SpecialEntries::isDanceRow(row))
+        if (Entry::playsMusic(Entry::kindOf(row)))
             seconds += rowSeconds(row, table, lookup) + pauseLength;
     }
     const int overflow = queue.overflowCount();
     for (int i = 0; i < overflow; ++i) {
         const QString row = queue.overflowRow(i);
-        if (SpecialEntries::isDanceRow(row))
+        if (Entry::playsMusic(Entry::kindOf(row)))
             seconds += rowSeconds(row, table, lookup) + pauseLength;
     }
     return seconds;

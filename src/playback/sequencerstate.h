@@ -10,6 +10,10 @@ struct SequencerState {
     enum class Lamp { Red, Green };
     enum class TeaserPhase { None, Snippet, HoldOff };
 
+    // The now-playing captions; the hall display's heading shows them too.
+    inline static const QString NowPlayingCaption = QStringLiteral("Now Playing:");
+    inline static const QString QueuingUpCaption = QStringLiteral("Queuing up:");
+
     // The dance that plays or is queued up: a display name, "cd track " and a
     // number, a SHOW message as its text followed by "     .", "STOP",
     // "TEASER", or empty. A name may carry "  ----Bad File".
@@ -34,7 +38,7 @@ struct SequencerState {
     // "3:07" while a dance plays; whole seconds left and the full pause while counting down.
     QString elapsedLabel;
     QString totalLabel;
-    // 0 .. 3900 across the progress bar.
+    // 0 .. ProgressMarker::Units across the progress bar.
     int progressMarker = 0;
 
     bool stoppedShown = false;          // the "Stopped" label
@@ -72,5 +76,7 @@ struct SequencerState {
     QString programStartTime;
 
     bool paused() const { return pauseCyan; }
-    bool queuedUp() const { return nowPlayingCaption == QLatin1String("Queuing up:"); }
+    bool queuedUp() const { return isQueuingUp(nowPlayingCaption); }
+    // The caption says the next entry waits for the pause to end.
+    static bool isQueuingUp(const QString& caption) { return caption == QueuingUpCaption; }
 };

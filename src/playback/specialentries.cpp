@@ -4,36 +4,6 @@
 
 namespace SpecialEntries {
 
-bool isShow(const QString& entry)
-{
-    return entry.startsWith(ShowPrefix);
-}
-
-bool isStopLike(const QString& entry)
-{
-    return entry == Stop || entry == Announcements || isShow(entry);
-}
-
-bool isSpecial(const QString& entry)
-{
-    return isStopLike(entry) || entry == Teaser;
-}
-
-bool isShownMessage(const QString& nowPlaying)
-{
-    return nowPlaying.endsWith(ShowMark);
-}
-
-QString nowPlayingText(const QString& entry)
-{
-    return isShow(entry) ? entry.mid(ShowPrefix.size()) + ShowMark : entry;
-}
-
-bool isDanceRow(const QString& entry)
-{
-    return !entry.isEmpty() && !isSpecial(entry);
-}
-
 RecentlyTaught recentlyTaught(const DanceTable& table, const QDate& today, int weeks, int repertoireMask,
                               int holderCount)
 {

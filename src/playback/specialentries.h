@@ -1,36 +1,21 @@
 #pragma once
 
+#include "database/entrykind.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
 
 class DanceTable;
 
-// The kinds of Program entries the sequencer acts on, told by their text
-// (exact and case-sensitive), and the Recently Taught list for the Holder.
+// The Recently Taught list for the Holder, and the special entries' texts
+// under the names the main window's buttons use (one definition: Entry).
 namespace SpecialEntries {
 
-inline const QString Stop = QStringLiteral("STOP");
-inline const QString Teaser = QStringLiteral("TEASER");
-inline const QString Announcements = QStringLiteral("ANNOUNCEMENTS");
-inline const QString ShowPrefix = QStringLiteral("SHOW:");
-inline const QString ShowAnnouncements = QStringLiteral("SHOW:ANNOUNCEMENTS");
-// A SHOW message on the now-playing line ends in five spaces and a full stop.
-inline const QString ShowMark = QStringLiteral("     .");
-inline const QString BadFileMark = QStringLiteral("  ----Bad File");
-inline const QString CdTrackPrefix = QStringLiteral("cd track ");
-
-bool isShow(const QString& entry);
-// STOP, ANNOUNCEMENTS or a SHOW: entry: play stops there.
-bool isStopLike(const QString& entry);
-// A stop-like entry or TEASER.
-bool isSpecial(const QString& entry);
-// A SHOW message as the now-playing line shows it.
-bool isShownMessage(const QString& nowPlaying);
-// The now-playing text of an entry: a SHOW: entry becomes its message and the mark.
-QString nowPlayingText(const QString& entry);
-// What the Program finish estimate counts as a dance row.
-bool isDanceRow(const QString& entry);
+using Entry::ShowAnnouncements;
+using Entry::ShowMark;
+using Entry::Stop;
+using Entry::Teaser;
 
 // One dance for the Holder, as the "Recently Taught" button puts it there.
 struct TaughtEntry {

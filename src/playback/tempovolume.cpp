@@ -4,7 +4,6 @@
 #include "database/dancetable.h"
 
 #include <algorithm>
-#include <cmath>
 
 TempoVolume::TempoVolume(DanceTable& dances, AudioEngine& engine, std::function<QString()> nowPlayingLine,
                          QObject* parent)
@@ -13,13 +12,6 @@ TempoVolume::TempoVolume(DanceTable& dances, AudioEngine& engine, std::function<
     , m_engine(engine)
     , m_nowPlayingLine(std::move(nowPlayingLine))
 {
-}
-
-QString TempoVolume::plainNumber(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0"); // also for -0
-    return QString::number(value, 'g', 12);
 }
 
 int TempoVolume::slowedDown(int tempo)
@@ -45,12 +37,17 @@ int TempoVolume::raised(int volume)
 void TempoVolume::setTempo(int value)
 {
     value = std::clamp(value, TempoMin, TempoMax);
+    applyTempo(value, TempoScale::labelOf(TempoScale::speedOf(value)));
+}
+
+void TempoVolume::applyTempo(int value, const QString& label)
+{
     const bool moved = value != m_tempo;
     m_tempo = value;
-    m_engine.setTempo(speedFactor(value));
+    m_engine.setTempo(speedFactor());
     if (moved)
         Q_EMIT tempoChanged(value);
-    setTempoLabel(plainNumber(value / 5.0));
+    setTempoLabel(label);
     focusBackWhenPlaying();
 }
 
@@ -70,14 +67,12 @@ void TempoVolume::setVolume(int value)
 
 void TempoVolume::showSpeed(double speed)
 {
-    setTempo(static_cast<int>(std::nearbyint(500.0 * (speed - 1.0))));
-    setTempoLabel(plainNumber(100.0 * (speed - 1.0)));
+    applyTempo(TempoScale::sliderOf(speed), TempoScale::labelOf(speed));
 }
 
-void TempoVolume::showNormalTempo()
+void TempoVolume::reapplyTempo()
 {
-    setTempo(0);
-    setTempoLabel(QStringLiteral("0"));
+    applyTempo(m_tempo, m_tempoLabel);
 }
 
 void TempoVolume::resetTempo()
@@ -111,10 +106,8 @@ void TempoVolume::saveTempo()
 {
     const int index = m_dances.FindDanceByName(m_nowPlayingLine ? m_nowPlayingLine() : QString());
     if (index < m_dances.count()) {
-        bool ok = false;
-        const double percent = m_tempoLabel.toDouble(&ok);
-        if (ok)
-            m_dances[index].Speed = 1.0 + percent / 100.0;
+        if (const std::optional<double> speed = TempoScale::speedOfLabel(m_tempoLabel))
+            m_dances[index].Speed = *speed;
     }
     Q_EMIT focusSearchBoxRequested();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/temposcale.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,12 +17,13 @@ class DanceTable;
 // Records change in memory only; the database writer saves them later.
 //
 // UI thread only. The widgets show tempo(), tempoLabel() and volume() and call
-// the setters; the engine's host reads tempo() and volume() when it reloads.
+// the setters; the engine's host reads speedFactor() and volume() when it
+// reloads.
 class TempoVolume : public QObject {
     Q_OBJECT
 public:
-    static constexpr int TempoMin = -99;
-    static constexpr int TempoMax = 100;
+    static constexpr int TempoMin = TempoScale::SliderMin;
+    static constexpr int TempoMax = TempoScale::SliderMax;
     static constexpr int TempoSmallStep = 1;
     static constexpr int TempoLargeStep = 5;
     static constexpr int VolumeMin = -4000;
@@ -36,14 +39,17 @@ public:
                 QObject* parent = nullptr);
 
     int tempo() const { return m_tempo; }
+    // The speed factor the engine plays at: the slider's.
+    double speedFactor() const { return TempoScale::speedOf(m_tempo); }
     int volume() const { return m_volume; }
-    // The text beside the tempo slider: the change in percent, as a plain number.
+    // The text beside the tempo slider: the change in percent, as a plain
+    // number. It shows the Speed a dance started with until the slider moves.
     const QString& tempoLabel() const { return m_tempoLabel; }
 
     // The tempo slider moved or was set (clamped to -99 .. 100): the engine
-    // gets the speed factor 1 + value/500 and the label follows. The engine
-    // gets it even when the slider stays where it was, so a freshly loaded
-    // dance never keeps the engine's normal tempo under a slider that says
+    // gets the slider's speed factor and the label shows it. The engine gets
+    // it even when the slider stays where it was, so a freshly loaded dance
+    // never keeps the engine's normal tempo under a slider that says
     // otherwise.
     void setTempo(int value);
     // The volume slider moved or was set (clamped to -4000 .. 0): the engine
@@ -51,11 +57,13 @@ public:
     void setVolume(int value);
 
     // A dance starts with its record's Speed (already corrected by the
-    // sequencer): the slider goes to the nearest step and the label shows the
-    // Speed itself, so "Save this Tempo" keeps it exactly.
+    // sequencer; 1.0 for a CD track): the slider goes to the nearest step, the
+    // engine follows the slider, and the label shows the Speed itself, so
+    // "Save this Tempo" keeps it exactly.
     void showSpeed(double speed);
-    // A CD track starts: slider 0, label "0".
-    void showNormalTempo();
+    // The same file starts again: the engine, which loaded it at normal tempo,
+    // gets the slider's factor; the label keeps what it shows.
+    void reapplyTempo();
 
     // The keys and buttons.
     void resetTempo();  // F5, "Reset"
@@ -72,11 +80,6 @@ public:
     static int spedUp(int tempo);
     static int lowered(int volume);
     static int raised(int volume);
-    static double speedFactor(int tempo) { return 1.0 + tempo / 500.0; }
-    // A number as the label writes it: up to 12 significant digits (enough
-    // for any Speed, few enough to hide binary noise such as 7.400000000000007),
-    // no trailing zeros ("1.4", "-19.8", "20").
-    static QString plainNumber(double value);
 
 Q_SIGNALS:
     void tempoChanged(int value);
@@ -86,6 +89,8 @@ Q_SIGNALS:
     void focusSearchBoxRequested();
 
 private:
+    // The slider takes `value` and the engine its factor; the label shows `label`.
+    void applyTempo(int value, const QString& label);
     void setTempoLabel(const QString& text);
     // While a dance plays past its first second, a slider gives the focus back.
     void focusBackWhenPlaying();

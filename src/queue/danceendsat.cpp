@@ -10,11 +10,12 @@ qint64 DanceEndsAt::seconds(std::span<const ProgramEntry> rows, int r, DanceTabl
     const int last = std::min(r, static_cast<int>(rows.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         const ProgramEntry& entry = rows[static_cast<size_t>(i)];
-        if (entry.isBlank() || entry.isStop() || entry.isMessage()) {
-            // adds nothing
-        } else if (entry.isTeaser()) {
+        const Entry::Kind kind = entry.kind();
+        if (kind == Entry::Kind::Teaser) {
             sum += in.teaserPlaySeconds + in.teaserHoldSeconds;
-        } else if (entry.isCdTrack()) {
+        } else if (!Entry::playsMusic(kind)) {
+            // STOP, messages and empty rows add nothing
+        } else if (kind == Entry::Kind::CdTrack) {
             sum += 180 + in.pauseSeconds;
         } else {
             const int index = dances.FindDanceByName(entry.text);

@@ -58,9 +58,10 @@ DropDecision onTrash(const Drag& drag)
 
 DropDecision decideDrop(const Drag& drag, DropTarget target, int targetRow, bool sourceIsMarker)
 {
-    if (sourceIsMarker || ProgramEntry::isBlank(drag.text))
+    const Entry::Kind kind = Entry::kindOf(drag.text);
+    if (sourceIsMarker || kind == Entry::Kind::Empty)
         return {};
-    const bool dance = ProgramEntry::isDanceText(drag.text);
+    const bool dance = Entry::namesDance(kind);
     switch (target) {
     case DropTarget::ProgramRow:
         return onProgramRow(drag, targetRow);
@@ -75,7 +76,7 @@ DropDecision decideDrop(const Drag& drag, DropTarget target, int targetRow, bool
     case DropTarget::TrashCan:
         return onTrash(drag);
     case DropTarget::TeachingTarget:
-        if (ProgramEntry::isSpecial(drag.text))
+        if (Entry::isSpecial(kind))
             return {};
         return {DropAction::QueueForTeaching, 0};
     case DropTarget::Favorites:

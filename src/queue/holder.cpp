@@ -85,7 +85,7 @@ QString Holder::rowText(int r) const
 
 bool Holder::strikeFor(const QString& text) const
 {
-    if (!ProgramEntry::isDanceText(text) || !m_context.currentColours().duplicateWarning)
+    if (!Entry::namesDance(Entry::kindOf(text)) || !m_context.currentColours().duplicateWarning)
         return false;
     const int index = m_context.dances.FindDanceByName(text);
     return index < m_context.dances.count() && m_context.dances[index].CrossedOut;
@@ -217,7 +217,7 @@ void Holder::removeMarked()
 
 void Holder::strikeName(const QString& name)
 {
-    if (!m_context.currentColours().duplicateWarning || !ProgramEntry::isDanceText(name))
+    if (!m_context.currentColours().duplicateWarning || !Entry::namesDance(Entry::kindOf(name)))
         return;
     bool any = false;
     for (auto& entry : m_entries) {
@@ -232,7 +232,7 @@ void Holder::strikeName(const QString& name)
 
 void Holder::restoreEntry(const QString& text)
 {
-    if (isFull() || ProgramEntry::isBlank(text))
+    if (isFull() || Entry::isEmpty(text))
         return;
     const int index = m_context.dances.FindDanceByName(text);
     const bool known = index < m_context.dances.count();

@@ -15,6 +15,15 @@ const ProgramEntry& blankEntry()
     return blank;
 }
 
+// The SHOW-after-STOP rule reads "STOP" with trailing blanks ignored.
+bool isStopIgnoringTrailingBlanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return Entry::kindOf(text.left(end)) == Entry::Kind::Stop;
+}
+
 // The overflow keeps text and colour only.
 ProgramEntry overflowCopy(const ProgramEntry& entry)
 {
@@ -104,11 +113,11 @@ void ProgramQueue::applyRules()
             auto& entry = m_rows[static_cast<size_t>(r)];
             if (entry.isBlank())
                 continue;
-            if (ProgramEntry::isShownMessage(entry.text)) {
+            if (entry.kind() == Entry::Kind::ShownMessage) {
                 removeRow(r);
                 again = true;
-            } else if (r > 0 && entry.isShow() &&
-                       ProgramEntry::isStopIgnoringTrailingBlanks(m_rows[static_cast<size_t>(r - 1)].text)) {
+            } else if (r > 0 && entry.kind() == Entry::Kind::Show &&
+                       isStopIgnoringTrailingBlanks(m_rows[static_cast<size_t>(r - 1)].text)) {
                 std::swap(m_rows[static_cast<size_t>(r - 1)], entry);
                 m_context.notices.noticeOn(showAfterStopNotice(), true);
                 m_context.notices.startNoticeTimer();
@@ -123,7 +132,7 @@ void ProgramQueue::applyRules()
         auto& entry = m_rows[static_cast<size_t>(r)];
         if (entry.text == m_rowsBefore[static_cast<size_t>(r)].text)
             continue;
-        if (entry.isShow())
+        if (entry.kind() == Entry::Kind::Show)
             entry.colour = typeTwo;
         entry.struck = strikeFor(entry);
     }
@@ -131,7 +140,7 @@ void ProgramQueue::applyRules()
 
 bool ProgramQueue::strikeFor(const ProgramEntry& entry) const
 {
-    if (!entry.isDance() || !m_context.currentColours().duplicateWarning)
+    if (!Entry::namesDance(entry.kind()) || !m_context.currentColours().duplicateWarning)
         return false;
     const DanceRecord* dance = record(entry.text);
     return dance && dance->CrossedOut;
@@ -194,16 +203,18 @@ int ProgramQueue::danceColour(const QString& text) const
 
 ProgramEntry ProgramQueue::entryFor(const QString& text) const
 {
-    if (ProgramEntry::isStop(text) || ProgramEntry::isShow(text))
+    const Entry::Kind kind = Entry::kindOf(text);
+    if (kind == Entry::Kind::Stop || kind == Entry::Kind::Show)
         return ProgramEntry(text, m_context.typeTwoColour());
-    if (ProgramEntry::isSpecial(text) || ProgramEntry::isBlank(text))
+    if (Entry::isSpecial(kind) || kind == Entry::Kind::Empty)
         return ProgramEntry(text);
     return ProgramEntry(text, danceColour(text));
 }
 
 bool ProgramQueue::passesNameCheck(const QString& text) const
 {
-    return ProgramEntry::isBlank(text) || ProgramEntry::isSpecial(text) || m_context.dances.contains(text);
+    const Entry::Kind kind = Entry::kindOf(text);
+    return kind == Entry::Kind::Empty || Entry::isSpecial(kind) || m_context.dances.contains(text);
 }
 
 void ProgramQueue::refuseName(const QString& text) const
@@ -343,9 +354,9 @@ void ProgramQueue::RefillFromOverflow()
     Scope scope(*this, false);
     ProgramEntry next = std::move(m_overflow.front());
     m_overflow.erase(m_overflow.begin());
-    if (next.isAnnouncements()) {
+    if (next.kind() == Entry::Kind::Announcements) {
         appendUnchecked(next); // keeps the colour it had
-    } else if (next.isSpecial()) {
+    } else if (Entry::isSpecial(next.kind())) {
         appendUnchecked(entryFor(next.text));
     } else {
         if (next.colour == ProgramEntry::NoColour)
@@ -363,7 +374,7 @@ void ProgramQueue::refillRows()
 
 void ProgramQueue::insertTopRow(const QString& text)
 {
-    if (ProgramEntry::isBlank(text))
+    if (Entry::isEmpty(text))
         return;
     Scope scope(*this, false);
     if (isOccupied(LastRow))
@@ -400,7 +411,7 @@ void ProgramQueue::clearAll()
 
 bool ProgramQueue::QueueForTeaching(const ProgramEntry& dance, std::optional<int> fromRow)
 {
-    if (dance.isBlank() || dance.isSpecial())
+    if (dance.isBlank() || Entry::isSpecial(dance.kind()))
         return false;
     if (!m_context.dances.contains(dance.text)) {
         refuseName(dance.text);
@@ -418,7 +429,7 @@ bool ProgramQueue::QueueForTeaching(const ProgramEntry& dance, std::optional<int
         pushRowToOverflowFront(LastRow);
     if (isOccupied(LastRow - 1))
         pushRowToOverflowFront(LastRow - 1);
-    appendUnchecked(entryFor(QString::fromLatin1(ProgramEntry::StopText)));
+    appendUnchecked(entryFor(Entry::Stop));
     ProgramEntry added = dance;
     if (added.colour == ProgramEntry::NoColour)
         added.colour = danceColour(added.text);
@@ -485,7 +496,7 @@ void ProgramQueue::strikeName(const QString& name)
         return;
     Scope scope(*this, false);
     for (auto& entry : m_rows)
-        if (entry.text == name && entry.isDance())
+        if (entry.text == name && Entry::namesDance(entry.kind()))
             entry.struck = true;
 }
 
@@ -493,7 +504,7 @@ void ProgramQueue::strikeName(const QString& name)
 
 void ProgramQueue::restoreRow(int r, const QString& text)
 {
-    if (r < 0 || r > LastRow || ProgramEntry::isBlank(text))
+    if (r < 0 || r > LastRow || Entry::isEmpty(text))
         return;
     Scope scope(*this, false);
     ProgramEntry entry = entryFor(text);
@@ -504,7 +515,7 @@ void ProgramQueue::restoreRow(int r, const QString& text)
 
 void ProgramQueue::restoreOverflow(const QString& text)
 {
-    if (ProgramEntry::isBlank(text) || static_cast<int>(m_overflow.size()) >= MaxOverflow)
+    if (Entry::isEmpty(text) || static_cast<int>(m_overflow.size()) >= MaxOverflow)
         return;
     // A row the rules removed while restoring leaves room in the rows.
     if (!isOccupied(LastRow)) {

@@ -1,6 +1,7 @@
 #include "selector/histogramcounts.h"
 
 #include "database/dancetable.h"
+#include "database/entrykind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,20 +56,13 @@ int HistogramCounts::groupMaximum(int bar) const
     return *std::max_element(first, first + BarsPerGroup);
 }
 
-bool HistogramCounts::countsAsDance(const QString& entryText)
-{
-    return !entryText.isEmpty() && entryText != QLatin1String("TEASER") && entryText != QLatin1String("STOP") &&
-           entryText != QLatin1String("ANNOUNCEMENTS") && !entryText.startsWith(QLatin1String("SHOW:")) &&
-           !entryText.startsWith(QLatin1String("CD"), Qt::CaseInsensitive);
-}
-
 HistogramCounts HistogramCounts::queued(const QStringList& programRows, const DanceTable& table)
 {
     HistogramCounts counts;
     const qsizetype rows = std::min<qsizetype>(programRows.size(), VisibleProgramRows);
     for (qsizetype i = 0; i < rows; ++i) {
         const QString& entry = programRows.at(i);
-        if (!countsAsDance(entry))
+        if (!Entry::namesDance(Entry::kindOf(entry)))
             continue;
         const int index = table.FindDanceByName(entry);
         if (index < table.count())

@@ -32,13 +32,10 @@ public:
     // The largest count of the group (0 .. GroupCount - 1) the bar belongs to.
     int groupMaximum(int bar) const;
 
-    // The counts of the queued dances: the first 29 of `programRows`, skipping
-    // empty rows, "TEASER", "STOP", "ANNOUNCEMENTS", "SHOW:" messages and
-    // entries beginning with "CD" in any case; a row that names no dance of
-    // `table` adds nothing.
+    // The counts of the queued dances: the first 29 of `programRows` that
+    // name a dance (empty rows, special entries and CD tracks are passed
+    // over); a row that names no dance of `table` adds nothing.
     static HistogramCounts queued(const QStringList& programRows, const DanceTable& table);
-    // True for a Program row that can name a dance for the queued counts.
-    static bool countsAsDance(const QString& entryText);
     // A bar's height in a group whose largest count is drawn `fullHeight`
     // high; 0 for a count of 0.
     static int barHeight(int count, int groupMaximum, int fullHeight);

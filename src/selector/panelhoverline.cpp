@@ -1,6 +1,7 @@
 #include "selector/panelhoverline.h"
 
 #include "database/dancerecord.h"
+#include "database/entrykind.h"
 #include "selector/infotext.h"
 
 namespace {
@@ -32,15 +33,10 @@ PanelHoverLine PanelHoverLine::forDance(const DanceRecord& dance, bool showCount
     return line;
 }
 
-bool PanelHoverLine::isSpecialEntry(const QString& entryText)
-{
-    return entryText.isEmpty() || entryText == QLatin1String("TEASER") || entryText == QLatin1String("STOP") ||
-           entryText == QLatin1String("ANNOUNCEMENTS") || entryText.startsWith(QLatin1String("SHOW:"));
-}
-
 PanelHoverLine PanelHoverLine::forEntry(const QString& entryText, const DanceRecord* dance, bool showCountry)
 {
-    if (isSpecialEntry(entryText))
+    const Entry::Kind kind = Entry::kindOf(entryText);
+    if (kind == Entry::Kind::Empty || Entry::isSpecial(kind))
         return hidden();
     if (dance)
         return forDance(*dance, showCountry);

@@ -29,8 +29,6 @@ struct PanelHoverLine {
     // dance of the database), or nothing for an empty row and for "TEASER",
     // "STOP", "ANNOUNCEMENTS" and "SHOW:" messages.
     static PanelHoverLine forEntry(const QString& entryText, const DanceRecord* dance, bool showCountry);
-    // True for the entries whose fields are hidden.
-    static bool isSpecialEntry(const QString& entryText);
 
     bool operator==(const PanelHoverLine&) const = default;
 };

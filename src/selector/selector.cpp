@@ -1,6 +1,7 @@
 #include "selector/selector.h"
 
 #include "database/dancetable.h"
+#include "database/entrykind.h"
 #include "platform/clock.h"
 #include "platform/namecollation.h"
 #include "selector/foldaccents.h"
@@ -606,7 +607,7 @@ void Selector::pressEnter(bool shift)
 {
     const QString& t = m_searchText;
     if (t.startsWith(QLatin1Char('='))) {
-        const QString entry = QStringLiteral("SHOW:") + t.mid(1);
+        const QString entry = Entry::ShowPrefix + t.mid(1);
         if (shift)
             m_queue.insertMessageAtTop(entry);
         else

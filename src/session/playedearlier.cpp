@@ -1,5 +1,7 @@
 #include "session/playedearlier.h"
 
+#include "database/entrykind.h"
+
 PlayedEarlier::PlayedEarlier(QObject* parent)
     : QObject(parent)
 {
@@ -9,8 +11,8 @@ namespace {
 
 bool isShowOrBlank(const QString& text)
 {
-    return text.endsWith(QLatin1String("     .")) || text.startsWith(QLatin1String("SHOW:")) ||
-           text.trimmed().isEmpty();
+    const Entry::Kind kind = Entry::kindOf(text);
+    return kind == Entry::Kind::ShownMessage || kind == Entry::Kind::Show || kind == Entry::Kind::Empty;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "display/monitorpositionfile.h"
 #include "lifecycle/demodata.h"
 #include "lifecycle/demosettings.h"
+#include "platform/clock.h"
 #include "platform/programdirectory.h"
 #include "platform/textfile.h"
 #include "settings/settingsfile.h"
@@ -397,7 +398,8 @@ TEST_F(TwoScreensTest, HallDisplayGoesToTheHallScreenFollowsTheEveningAndComesBa
         script.add(QStringLiteral("the display comes back"),
                    [&] { return hallDisplay() && hallDisplay()->isVisible(); });
         script.add(QStringLiteral("the display's clock tells the time"), [&] {
-            return hallDisplay()->elements().clock->text() == DisplayClock::clockText(QTime::currentTime(), false);
+            return hallDisplay()->elements().clock->text() ==
+                   DisplayClock::clockText(QTime::currentTime(), SystemClock().uses24HourFormat());
         });
         script.act(QStringLiteral("where it was, in high contrast"), [&] {
             DanceHallDisplay* display = hallDisplay();

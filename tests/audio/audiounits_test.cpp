@@ -7,16 +7,13 @@ namespace {
 TEST(AudioUnits, TempoPercentKeepsTheFactor150)
 {
     struct Case {
-        int slider;
-        double factor;
+        double factor; // the tempo slider's ends, its middle and two steps between
         double percent;
     };
-    const Case cases[] = {{100, 1.2, 30.0}, {-99, 0.802, -29.7}, {0, 1.0, 0.0}, {50, 1.1, 15.0}, {-50, 0.9, -15.0}};
+    const Case cases[] = {{1.2, 30.0}, {0.802, -29.7}, {1.0, 0.0}, {1.1, 15.0}, {0.9, -15.0}};
     for (const Case& c : cases) {
-        const double factor = AudioUnits::speedFactorForSlider(c.slider);
-        EXPECT_NEAR(factor, c.factor, 1e-12) << c.slider;
-        EXPECT_NEAR(AudioUnits::tempoPercent(factor), c.percent, 1e-9) << c.slider;
-        EXPECT_NEAR(AudioUnits::tempoRatio(factor), 1.0 + c.percent / 100.0, 1e-9) << c.slider;
+        EXPECT_NEAR(AudioUnits::tempoPercent(c.factor), c.percent, 1e-9) << c.factor;
+        EXPECT_NEAR(AudioUnits::tempoRatio(c.factor), 1.0 + c.percent / 100.0, 1e-9) << c.factor;
     }
 }
 

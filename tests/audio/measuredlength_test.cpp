@@ -145,7 +145,7 @@ TEST_F(MeasuredLengthTest, AReloadAtTheMarkerHasTheExactLengthAtOnceUntilTheFile
     rig.engine->waitForDecoder();
     rig.output->render(4096);
 
-    rig.host.marker = 1950; // half way
+    rig.host.fraction = 0.5; // half way
     rig.engine->pauseAndRewindToMarker();
     ASSERT_TRUE(rig.engine->waitForLoad());
     EXPECT_TRUE(rig.engine->durationSettled());

@@ -1,12 +1,16 @@
+#include "audio/engineloader.h"
+#include "audio/ffmpegsource.h"
 #include "audio/playerengine.h"
 #include "audio/virtualoutput.h"
 #include "support/audiofixtures.h"
 #include "support/enginerig.h"
 #include "support/fixedaudiohost.h"
+#include "support/qtprinters.h"
 #include "support/tempprogramdir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <chrono>
 #include <cmath>
@@ -298,11 +302,11 @@ TEST_F(PlayerEngineTest, PauseThenPlayContinuesAtTheMarkerNotWherePaused)
     const QString file = path("ramp.wav");
     ASSERT_TRUE(AudioFixtures::writeBuffer(file, ramp(frames), Rate, floatWav()));
     rig.host.lastStarted = file;
-    rig.host.tempo = 50; // the reload takes the tempo slider: factor 1.1
+    rig.host.speed = 1.1; // the reload takes the tempo slider's factor
     rig.load(file);
     rig.engine->play();
     rig.renderSeconds(1.0);
-    rig.host.marker = 2925; // three quarters of the bar
+    rig.host.fraction = 0.75; // three quarters of the bar
     rig.engine->pauseAndRewindToMarker();
     ASSERT_TRUE(rig.engine->waitForLoad());
     EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped); // reloaded, unstarted
@@ -317,6 +321,40 @@ TEST_F(PlayerEngineTest, PauseThenPlayContinuesAtTheMarkerNotWherePaused)
     EXPECT_NEAR((double(soundingFrames(rest)) + 0.3 * Rate) / Rate, 1.0 / 1.15, 0.05);
 }
 
+// Every open of a music file goes through the opener the engine was given,
+// reloads at the marker too; a file the opener cannot open fails to load as
+// one of an unknown format does.
+TEST_F(PlayerEngineTest, MusicFilesOpenThroughTheOpenerGiven)
+{
+    const QString good = path("good.ogg");
+    const QString refused = path("refused.wav");
+    ASSERT_TRUE(AudioFixtures::writeSine(good, 2.0));
+    ASSERT_TRUE(AudioFixtures::writeSine(refused, 2.0));
+    FixedAudioHost host;
+    host.lastStarted = good;
+    host.fraction = 0.5;
+    QStringList asked;
+    PlayerEngine engine(host, std::make_unique<VirtualOutput>(1024), {}, [&asked, &refused](const QString& file) {
+        asked << file; // on the engine's loader thread, but never while the test reads it
+        return file == refused ? nullptr : EngineLoader::openMusicFile(file);
+    });
+
+    engine.load(good);
+    ASSERT_TRUE(engine.waitForLoad());
+    EXPECT_NEAR(engine.duration(), 2.0, 0.05);
+    engine.pauseAndRewindToMarker(); // reloads the last started dance at the marker
+    ASSERT_TRUE(engine.waitForLoad());
+    EXPECT_NEAR(engine.position(), engine.duration() / 2, 0.01);
+    EXPECT_EQ(asked, QStringList({good, good}));
+
+    asked.clear();
+    engine.load(refused);
+    ASSERT_TRUE(engine.waitForLoad());
+    EXPECT_LT(engine.duration(), 0);
+    EXPECT_EQ(engine.lastError(), AudioEngine::Error::Format);
+    EXPECT_TRUE(asked.contains(refused));
+}
+
 TEST_F(PlayerEngineTest, StopWithCountdownKeepsTheDanceStopWithoutReloadsAtTheMarker)
 {
     const QString a = path("a.wav");
@@ -324,7 +362,7 @@ TEST_F(PlayerEngineTest, StopWithCountdownKeepsTheDanceStopWithoutReloadsAtTheMa
     ASSERT_TRUE(AudioFixtures::writeSine(a, 4.0));
     ASSERT_TRUE(AudioFixtures::writeSine(b, 2.0));
     rig.host.lastStarted = b;
-    rig.host.marker = 1950;
+    rig.host.fraction = 0.5;
     rig.load(a);
     rig.engine->play();
     rig.renderSeconds(1.0);

@@ -46,8 +46,8 @@ TEST(ScriptedAudioEngine, PauseReloadsTheLastStartedDanceAtTheMarker)
 {
     FixedAudioHost host;
     host.lastStarted = "/m/b.mp3";
-    host.marker = 1950;
-    host.tempo = 50;
+    host.fraction = 0.5;
+    host.speed = 1.1;
     host.volume = -800;
     ScriptedAudioEngine engine(&host);
     engine.setDuration("/m/a.mp3", 100.0);

@@ -222,7 +222,7 @@ TEST_F(OperationsTest, ResumeReplaysSilentlyWithoutSavingTheQueueOrANewHeader)
     session.setResuming(false);
 
     EXPECT_EQ(queue.savesWhileResuming, 0);
-    EXPECT_EQ(controls.volume, -780) << "the volume slider is not moved";
+    EXPECT_EQ(tempoVolume.volume(), -780) << "the volume slider is not moved";
     EXPECT_NE(engine.activity(), AudioEngine::Activity::Playing) << "nothing plays on after the replay";
     EXPECT_TRUE(engine.calls().contains(QStringLiteral("setVolume(-4000)")));
     EXPECT_FALSE(engine.calls().contains(QStringLiteral("setVolume(-300)")));

@@ -46,20 +46,23 @@ const QString BadZemer = Zemer + QStringLiteral("  ----Bad File");
 // The player's sliders as the engine reads them: flat tone, reverb off.
 class PlayerHost final : public AudioHost {
 public:
-    PlayerHost(const Sequencer*& sequencer, const PlainControls*& controls)
+    PlayerHost(const Sequencer*& sequencer, const TempoVolume*& tempoVolume)
         : m_sequencer(sequencer)
-        , m_controls(controls)
+        , m_tempoVolume(tempoVolume)
     {
     }
     int toneSlider(int band) const override { return band == 3 ? 20 : 10; }
-    int volumeSlider() const override { return m_controls ? m_controls->volume : 0; }
-    int tempoSlider() const override { return m_controls ? m_controls->tempo : 0; }
-    int progressMarker() const override { return m_sequencer ? m_sequencer->state().progressMarker : 0; }
+    int volumeSlider() const override { return m_tempoVolume ? m_tempoVolume->volume() : 0; }
+    double tempoFactor() const override { return m_tempoVolume ? m_tempoVolume->speedFactor() : 1.0; }
+    double progressFraction() const override
+    {
+        return m_sequencer ? ProgressMarker::fraction(m_sequencer->state().progressMarker) : 0.0;
+    }
     QString lastStartedPath() const override { return m_sequencer ? m_sequencer->state().prevDanceName : QString(); }
 
 private:
     const Sequencer*& m_sequencer;
-    const PlainControls*& m_controls;
+    const TempoVolume*& m_tempoVolume;
 };
 
 // What the engine's decoder delivers from the first frame to the end, in seconds.
@@ -93,9 +96,12 @@ protected:
         auto out = std::make_unique<VirtualOutput>(1024);
         output = out.get();
         engine = std::make_unique<PlayerEngine>(host, std::move(out));
-        controls = std::make_unique<PlainControls>(*engine);
-        m_controlsView = controls.get();
-        controls->pauseBox = QStringLiteral("2");
+        tempoVolume = std::make_unique<TempoVolume>(session.dances(), *engine, [this] {
+            return m_sequencerView ? m_sequencerView->state().nowPlaying : QString();
+        });
+        m_tempoVolumeView = tempoVolume.get();
+        pauseBox.set(QStringLiteral("2"));
+        controls = std::make_unique<PlayerControls>(*tempoVolume, pauseBox);
         files.setWritesHeld([this] { return session.resuming(); });
     }
 
@@ -233,13 +239,16 @@ protected:
 
 private:
     const Sequencer* m_sequencerView = nullptr;
-    const PlainControls* m_controlsView = nullptr;
+    const TempoVolume* m_tempoVolumeView = nullptr;
 
 protected:
-    PlayerHost host{m_sequencerView, m_controlsView};
+    PlayerHost host{m_sequencerView, m_tempoVolumeView};
     VirtualOutput* output = nullptr;
     std::unique_ptr<PlayerEngine> engine;
-    std::unique_ptr<PlainControls> controls;
+    std::unique_ptr<TempoVolume> tempoVolume;
+    PauseBox pauseBox{[](const QString&) {
+    }};
+    std::unique_ptr<PlayerControls> controls;
 
 private:
     std::unique_ptr<Sequencer> m_sequencer;

@@ -77,6 +77,24 @@ TEST_F(SpecialEntriesTest, TeaserPlaysASnippetCountsTheHoldOffDownThenTheWholeDa
     EXPECT_EQ(st().nowPlaying, Mayim);
 }
 
+TEST_F(SpecialEntriesTest, TheDanceRestartedAfterItsTeaserKeepsItsStartedSpeed)
+{
+    record(Mayim).Speed = 1.0731;
+    queue.entries = {Hora, Teaser, Mayim};
+    endFirstDanceAndWaitForTheAdvance();
+    ASSERT_EQ(st().teaserPhase, SequencerState::TeaserPhase::Snippet);
+    EXPECT_EQ(tempoVolume.tempoLabel(), QStringLiteral("7.31"));
+    ASSERT_TRUE(runUntil([this] { return st().teaserPhase == SequencerState::TeaserPhase::HoldOff; }, 11000));
+    ASSERT_TRUE(runUntil([this] { return st().teaserPhase == SequencerState::TeaserPhase::None; }, 11000));
+
+    ASSERT_EQ(engine.activity(), AudioEngine::Activity::Playing);
+    EXPECT_LT(engine.position(), 0.2) << "the same file from its start";
+    EXPECT_EQ(tempoVolume.tempoLabel(), QStringLiteral("7.31"));
+    EXPECT_DOUBLE_EQ(engine.tempoFactor(), 1.074) << "the reloaded file takes the slider's tempo again";
+    tempoVolume.saveTempo();
+    EXPECT_DOUBLE_EQ(record(Mayim).Speed, 1.0731);
+}
+
 TEST_F(SpecialEntriesTest, StopBetweenTwoDancesLeavesTheNextOneLoadedAndStopped)
 {
     queue.entries = {Hora, Stop, Mayim, Zemer};
@@ -129,12 +147,12 @@ TEST_F(SpecialEntriesTest, AnnouncementsBetweenTwoDancesTakeAlmostNoPauseAndStay
     playToEnd();
     ASSERT_TRUE(runUntil([this] { return st().nowPlaying == QStringLiteral("ANNOUNCEMENTS     ."); }, 1100));
     EXPECT_EQ(st().showMessage, QStringLiteral("ANNOUNCEMENTS"));
-    EXPECT_EQ(controls.pauseBox, QStringLiteral(".1"));
+    EXPECT_EQ(pauseBox.text(), QStringLiteral(".1"));
     run(200);
     EXPECT_EQ(st().nowPlaying, Mayim) << "a tenth of a second, not the pause";
     EXPECT_TRUE(st().stoppedShown);
     EXPECT_FALSE(st().started);
-    EXPECT_EQ(controls.pauseBox, QStringLiteral("5")) << "the pause box gets its text back";
+    EXPECT_EQ(pauseBox.text(), QStringLiteral("5")) << "the pause box gets its text back";
     EXPECT_EQ(st().showMessage, QStringLiteral("ANNOUNCEMENTS"));
     EXPECT_EQ(queue.entries, QStringList{Zemer});
     EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, Mayim})) << "messages never enter the lists";
@@ -169,7 +187,7 @@ TEST_F(SpecialEntriesTest, PlayWithStopOnTheLineAndAMessageNextTakesTheMessageIn
     EXPECT_TRUE(st().stoppedShown);
     EXPECT_FALSE(st().started);
     EXPECT_EQ(st().showMessage, QStringLiteral("ANNOUNCEMENTS"));
-    EXPECT_EQ(controls.pauseBox, QStringLiteral("5"));
+    EXPECT_EQ(pauseBox.text(), QStringLiteral("5"));
 }
 
 TEST_F(SpecialEntriesTest, StopOrMessageCannotOpenTheEvening)

@@ -135,11 +135,41 @@ TEST_F(EveningTest, RecordSpeedIsCorrectedWhenTheDanceStarts)
         seq().dropOnNowPlaying(Hora);
         EXPECT_EQ(st().nowPlaying, Hora);
         EXPECT_DOUBLE_EQ(record(Hora).Speed, c.stored);
-        EXPECT_EQ(controls.tempo, c.slider);
+        EXPECT_EQ(tempoVolume.tempo(), c.slider);
         EXPECT_NEAR(engine.tempoFactor(), 1 + c.slider / 500.0, 1e-9);
         EXPECT_EQ(notices.visible() && notices.text().startsWith(QLatin1String("Possible db error: speed too slow.")),
                   c.notice);
     }
+}
+
+TEST_F(EveningTest, StartedSpeedShowsOnTheLabelAndSaveThisTempoKeepsItUntilTheSliderMoves)
+{
+    struct Case {
+        double speed;
+        const char* label; // 100 x (Speed - 1)
+        double factor;     // the engine plays at the slider's nearest step
+    };
+    const Case cases[] = {{1.0, "0", 1.0}, {1.0731, "7.31", 1.074}, {0.85, "-15", 0.85}, {1.2, "20", 1.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        queue.entries = {Mayim, Hora};
+        record(Hora).Speed = c.speed;
+        seq().next(); // Mayim first: a restart of the same file would keep the tempo
+        seq().next();
+        ASSERT_EQ(st().nowPlaying, Hora);
+        EXPECT_EQ(tempoVolume.tempoLabel(), QString::fromLatin1(c.label));
+        EXPECT_DOUBLE_EQ(engine.tempoFactor(), c.factor);
+        record(Hora).Speed = 0.9;
+        tempoVolume.saveTempo();
+        EXPECT_DOUBLE_EQ(record(Hora).Speed, c.speed);
+    }
+
+    // Once the slider moves, the label and the saved Speed are the slider's.
+    tempoVolume.setTempo(42);
+    EXPECT_EQ(tempoVolume.tempoLabel(), QStringLiteral("8.4"));
+    tempoVolume.saveTempo();
+    EXPECT_DOUBLE_EQ(record(Hora).Speed, 1.084);
+    EXPECT_DOUBLE_EQ(engine.tempoFactor(), 1.084);
 }
 
 TEST_F(EveningTest, MissingFileIsReportedMarkedAndTheNextDanceFollowsAfterOnePause)

@@ -4,10 +4,13 @@
 #include "audio/audiounits.h"
 #include "platform/notices.h"
 #include "platform/pathmapper.h"
+#include "playback/pausebox.h"
+#include "playback/playercontrols.h"
+#include "playback/progressmarker.h"
 #include "playback/runninglog.h"
 #include "playback/sequencer.h"
-#include "playback/sequencercontrols.h"
 #include "playback/sequencerqueue.h"
+#include "playback/tempovolume.h"
 #include "session/session.h"
 #include "support/scriptedaudioengine.h"
 #include "support/scriptedprompts.h"
@@ -58,63 +61,32 @@ private:
     const Session& m_session;
 };
 
-// Sliders and pause box that act as their handlers do on the engine.
-class PlainControls final : public SequencerControls {
-public:
-    explicit PlainControls(AudioEngine& engine)
-        : m_engine(engine)
-    {
-    }
-    int tempo = 0;
-    int volume = -780;
-    QString pauseBox = QStringLiteral("5");
-
-    int tempoSlider() const override { return tempo; }
-    void setTempoSlider(int value) override
-    {
-        tempo = value;
-        m_engine.setTempo(1 + value / 500.0);
-    }
-    int volumeSlider() const override { return volume; }
-    void setVolumeSlider(int value) override
-    {
-        volume = value;
-        m_engine.setVolume(value);
-    }
-    QString pauseBoxText() const override { return pauseBox; }
-    void setPauseBoxText(const QString& text) override { pauseBox = text; }
-    double pauseLength() const override
-    {
-        bool ok = false;
-        const double value = pauseBox.toDouble(&ok);
-        return ok && value >= 0.001 ? std::min(value, 50.0) : 1.0;
-    }
-
-private:
-    AudioEngine& m_engine;
-};
-
-// The engine's view of the player: marker, sliders and the dance last started.
+// The engine's view of the player: the sliders of the real controls, the
+// sequencer's marker and the dance it started last.
 class SequencerHost final : public AudioHost {
 public:
-    SequencerHost(const Sequencer*& sequencer, const PlainControls& controls)
+    SequencerHost(const Sequencer*& sequencer, const TempoVolume& tempoVolume)
         : m_sequencer(sequencer)
-        , m_controls(controls)
+        , m_tempoVolume(tempoVolume)
     {
     }
     int toneSlider(int) const override { return 10; }
-    int volumeSlider() const override { return m_controls.volume; }
-    int tempoSlider() const override { return m_controls.tempo; }
-    int progressMarker() const override { return m_sequencer ? m_sequencer->state().progressMarker : 0; }
+    int volumeSlider() const override { return m_tempoVolume.volume(); }
+    double tempoFactor() const override { return m_tempoVolume.speedFactor(); }
+    double progressFraction() const override
+    {
+        return m_sequencer ? ProgressMarker::fraction(m_sequencer->state().progressMarker) : 0.0;
+    }
     QString lastStartedPath() const override { return m_sequencer ? m_sequencer->state().prevDanceName : QString(); }
 
 private:
     const Sequencer*& m_sequencer;
-    const PlainControls& m_controls;
+    const TempoVolume& m_tempoVolume;
 };
 
 // An evening in virtual time: dances with real (empty) files in a temporary
-// program directory, a scripted engine and a plain Program.
+// program directory, the real tempo and volume controls and pause box (a pause
+// of 5 s), a scripted engine and a plain Program.
 class SequencerFixture : public ::testing::Test {
 protected:
     SequencerFixture()
@@ -122,6 +94,7 @@ protected:
         clock.set(QDateTime(QDate(2026, 12, 16), QTime(19, 30), Qt::LocalTime));
         session.setProgrammer(QStringLiteral("Ann"));
         QDir(dir.path()).mkpath(QStringLiteral("music"));
+        pauseBox.set(QStringLiteral("5"));
     }
 
     // Adds a dance (names must come in table order) with a file of `seconds`.
@@ -192,7 +165,12 @@ protected:
     Session session;
     ListQueue queue{session};
     ScriptedAudioEngine engine{&host};
-    PlainControls controls{engine};
+    TempoVolume tempoVolume{session.dances(), engine, [this] {
+                                return m_sequencerView ? m_sequencerView->state().nowPlaying : QString();
+                            }};
+    PauseBox pauseBox{[](const QString&) {
+    }}; // the settings file is not part of these tests
+    PlayerControls controls{tempoVolume, pauseBox};
     VirtualTimers timers;
     SettableClock clock;
     ScriptedPrompts prompts;
@@ -206,7 +184,7 @@ private:
     const Sequencer* m_sequencerView = nullptr;
 
 protected:
-    SequencerHost host{m_sequencerView, controls};
+    SequencerHost host{m_sequencerView, tempoVolume};
 
 private:
     std::unique_ptr<Sequencer> m_sequencer;

@@ -147,7 +147,7 @@ TEST_F(TempoVolumeTest, StartingADanceShowsItsSpeedSoSaveKeepsItExactly)
     tv.showSpeed(1.074);
     EXPECT_EQ(tv.tempoLabel(), QStringLiteral("7.4")) << "no binary noise in the label";
 
-    tv.showNormalTempo();
+    tv.showSpeed(1.0); // a CD track
     EXPECT_EQ(tv.tempo(), 0);
     EXPECT_EQ(tv.tempoLabel(), QStringLiteral("0"));
 

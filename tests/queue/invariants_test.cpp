@@ -20,7 +20,8 @@ protected:
         for (const auto& entry : program.overflow())
             ASSERT_FALSE(entry.isBlank());
         for (int r = 1; r < occupied; ++r)
-            ASSERT_FALSE(program.row(r).isShow() && program.row(r - 1).isStop()) << "SHOW after STOP at " << r;
+            ASSERT_FALSE(program.row(r).kind() == Entry::Kind::Show && program.row(r - 1).kind() == Entry::Kind::Stop)
+                << "SHOW after STOP at " << r;
         ASSERT_LE(holder.holderSize(), Holder::Capacity);
         ASSERT_LE(holder.scrollPosition(), holder.maxScroll());
         ASSERT_GE(holder.scrollPosition(), 0);

@@ -60,19 +60,19 @@ TEST(HistogramCounts, QueuedCountsLookAtTheVisibleDanceRows)
     DanceTable table;
     table.append(dance(QStringLiteral("Alunelul"), 1, 3, 1, 1950));
     table.append(dance(QStringLiteral("Cacak"), 2, 2, 2, 1985));
-    table.append(dance(QStringLiteral("CD Sampler"), 3, 1, 3, 2000)); // a dance whose name starts with CD
+    table.append(dance(QStringLiteral("CD Sampler"), 3, 1, 3, 2000)); // a dance, though its name starts with CD
     table.append(dance(QStringLiteral("Zemer Atik"), 1, 1, 1, 1960));
 
     QStringList rows = {QStringLiteral("Alunelul"),     QString(),
                         QStringLiteral("TEASER"),       QStringLiteral("Cacak"),
                         QStringLiteral("STOP"),         QStringLiteral("ANNOUNCEMENTS"),
                         QStringLiteral("SHOW:Break"),   QStringLiteral("cd track 3"),
-                        QStringLiteral("CD Sampler"),   // skipped like a CD track
+                        QStringLiteral("CD Sampler"),   // counted: only "cd track" names a CD entry
                         QStringLiteral("Not In Table"), // adds nothing
                         QStringLiteral("alunelul"),     // names are compared exactly
                         QStringLiteral("Alunelul")};    // queued twice, counted twice
     HistogramCounts counts = HistogramCounts::queued(rows, table);
-    EXPECT_EQ(counts.bars, (Bars{2, 1, 0, 0, 1, 2, 2, 1, 0, 2, 1, 0}));
+    EXPECT_EQ(counts.bars, (Bars{2, 1, 1, 1, 1, 2, 2, 1, 1, 2, 1, 1}));
 
     // Only the 29 visible Program rows count.
     rows = QStringList(28, QString());

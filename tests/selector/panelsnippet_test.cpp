@@ -23,7 +23,7 @@ protected:
         hora.Duration = -1;
         table.append(hora);
         host.lastStarted = QStringLiteral("/music/before.mp3");
-        host.marker = 1950;
+        host.fraction = 0.5;
         engine.setDuration(horaPath, 185.4);
         engine.setDuration(host.lastStarted, 200);
     }

@@ -8,13 +8,13 @@
 struct FixedAudioHost final : AudioHost {
     int tone[4] = {10, 10, 10, 20}; // flat EQ, reverb off
     int volume = 0;
-    int tempo = 0;
-    int marker = 0;
+    double speed = 1.0;    // the tempo slider's speed factor
+    double fraction = 0.0; // the progress marker's place in the dance
     QString lastStarted;
 
     int toneSlider(int band) const override { return band >= 0 && band < 4 ? tone[band] : 10; }
     int volumeSlider() const override { return volume; }
-    int tempoSlider() const override { return tempo; }
-    int progressMarker() const override { return marker; }
+    double tempoFactor() const override { return speed; }
+    double progressFraction() const override { return fraction; }
     QString lastStartedPath() const override { return lastStarted; }
 };

@@ -249,10 +249,10 @@ void ScriptedAudioEngine::reload()
 {
     if (!m_host)
         return;
-    const int marker = m_host->progressMarker();
+    const double marker = m_host->progressFraction();
     request(m_host->lastStartedPath(), {});
-    m_pending->seekFraction = marker / 3900.0;
-    m_pending->tempoFactor = AudioUnits::speedFactorForSlider(m_host->tempoSlider());
+    m_pending->seekFraction = marker;
+    m_pending->tempoFactor = m_host->tempoFactor();
     m_pending->volume = m_host->volumeSlider();
     if (m_loadDelayMs <= 0)
         answerPending();

@@ -3,6 +3,7 @@
 #include "platform/pathmapper.h"
 #include "playback/pausebox.h"
 #include "playback/playercontrols.h"
+#include "playback/progressmarker.h"
 #include "playback/runninglog.h"
 #include "playback/sequencer.h"
 #include "playback/sequencerqueue.h"
@@ -57,8 +58,8 @@ public:
     const Sequencer* sequencer = nullptr;
     int toneSlider(int) const override { return 10; }
     int volumeSlider() const override { return tempoVolume->volume(); }
-    int tempoSlider() const override { return tempoVolume->tempo(); }
-    int progressMarker() const override { return sequencer->state().progressMarker; }
+    double tempoFactor() const override { return tempoVolume->speedFactor(); }
+    double progressFraction() const override { return ProgressMarker::fraction(sequencer->state().progressMarker); }
     QString lastStartedPath() const override { return sequencer->state().prevDanceName; }
 };
 

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "playback/progressmarker.h"
+
 #include <QWidget>
 
-// The player's progress bar: a track 3900 units wide with a marker at the
-// sequencer's progress position. A click seeks to that spot of the dance.
+// The player's progress bar: a track as wide as the progress marker's units,
+// with the marker at the sequencer's progress position. A click seeks to that
+// spot of the dance.
 class PlayerProgressBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int Units = 3900;
+    static constexpr int Units = ProgressMarker::Units;
 
     explicit PlayerProgressBar(QWidget* parent = nullptr);
 
     int marker() const { return m_marker; }
-    // 0 .. 3900; the bar's colour tells a dance playing from a pause counting down.
+    // 0 .. Units; the bar's colour tells a dance playing from a pause counting down.
     void setMarker(int units, bool countingDown);
 
     QSize sizeHint() const override;
