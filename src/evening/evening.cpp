@@ -41,7 +41,7 @@ Evening::Evening(Services services, QObject* parent)
     , m_tone(m_directory.path(), m_s.prompts)
     , m_paths(m_directory.path())
 {
-    m_audioHost = std::make_unique<EveningAudioHost>(m_tone, m_paths);
+    m_audioHost = std::make_unique<EveningAudioHost>(m_tone);
     buildQueues();
     buildPlayer();
     m_selector = std::make_unique<Selector>(m_session.dances(), m_s.clock, *m_queueTarget);
@@ -91,7 +91,7 @@ void Evening::buildPlayer()
     m_sequencer = std::make_unique<Sequencer>(Sequencer::Services{m_session, *m_sequencerQueue, *m_controls, m_s.engine,
                                                                   m_s.timers, m_s.clock, m_s.prompts, m_s.notices,
                                                                   m_runningLog, m_paths, m_directory.path()});
-    m_audioHost->attachPlayer(*m_tempoVolume, *m_sequencer, m_session.dances());
+    m_audioHost->attachPlayer(*m_tempoVolume, *m_sequencer);
 
     connect(m_sequencer.get(), &Sequencer::histogramsRefreshRequested, this, [this] { m_histograms.recompute(); });
     connect(m_sequencer.get(), &Sequencer::danceCounted, this, [this](int index) {

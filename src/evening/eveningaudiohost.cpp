@@ -1,24 +1,19 @@
 #include "evening/eveningaudiohost.h"
 
-#include "database/dancetable.h"
-#include "platform/pathmapper.h"
 #include "playback/progressmarker.h"
 #include "playback/sequencer.h"
 #include "playback/tempovolume.h"
 #include "playback/tonecontrol.h"
 
-EveningAudioHost::EveningAudioHost(const ToneControl& tone, const PathMapper& paths)
+EveningAudioHost::EveningAudioHost(const ToneControl& tone)
     : m_tone(tone)
-    , m_paths(paths)
 {
 }
 
-void EveningAudioHost::attachPlayer(const TempoVolume& tempoVolume, const Sequencer& sequencer,
-                                    const DanceTable& dances)
+void EveningAudioHost::attachPlayer(const TempoVolume& tempoVolume, const Sequencer& sequencer)
 {
     m_tempoVolume = &tempoVolume;
     m_sequencer = &sequencer;
-    m_dances = &dances;
 }
 
 int EveningAudioHost::toneSlider(int band) const
@@ -43,12 +38,6 @@ double EveningAudioHost::progressFraction() const
 
 QString EveningAudioHost::lastStartedPath() const
 {
-    if (!m_sequencer || !m_dances)
-        return {};
-    const QString& name = m_sequencer->state().prevDanceName;
-    const int index = m_dances->FindDanceByName(name);
-    if (name.isEmpty() || index >= m_dances->count())
-        return {};
-    const DanceRecord& dance = (*m_dances)[index];
-    return PathMapper::resolveCaseInsensitive(m_paths.toNative(dance.Folder, dance.Filename));
+    // The sequencer keeps the path it loaded (or the CD track's text), not the dance's name.
+    return m_sequencer ? m_sequencer->state().prevDanceName : QString();
 }

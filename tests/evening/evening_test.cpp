@@ -277,7 +277,7 @@ TEST_F(EveningTest, AnInterruptedEveningResumesWithItsLogProgramAndDisplay)
     EXPECT_EQ(display->content.upNext[0].text, Zemer);
     EXPECT_EQ(display->content.bandName, Sirba) << "the last dance replayed is on the now-playing line";
     EXPECT_EQ(display->content.previous[0].text, Mayim) << "the dance before it is nearest the band";
-    EXPECT_EQ(engine.volumeValue(), -4000) << "the replay is silent";
+    EXPECT_NE(engine.activity(), AudioEngine::Activity::Playing) << "the replay is silent";
 
     evening->sequencer().next();
     EXPECT_EQ(st().nowPlaying, Zemer);
@@ -332,4 +332,27 @@ TEST_F(EveningTest, TheHallClockFollowsTheSystemsTimeFormat)
         run(1000);
         EXPECT_EQ(display->clock, QString::fromLatin1(expected));
     }
+}
+
+TEST_F(EveningTest, UnPauseGoesOnWhereThePauseLeftTheDance)
+{
+    // A pause for an announcement must not cost the dancers their place.
+    startAsAnn();
+    queueBySearch(QStringLiteral("zemer"));
+    evening->sequencer().play();
+    run(4000);
+    const double pausedAt = engine.position();
+    ASSERT_GT(pausedAt, 3.5);
+    const qsizetype startsLogged = fileLines(QStringLiteral("temp.txt")).size();
+
+    evening->sequencer().togglePause();
+    run(3000);
+    EXPECT_TRUE(st().paused());
+    EXPECT_NE(engine.activity(), AudioEngine::Activity::Playing);
+    evening->sequencer().togglePause();
+    run(1000);
+    EXPECT_FALSE(st().paused());
+    EXPECT_EQ(engine.activity(), AudioEngine::Activity::Playing);
+    EXPECT_NEAR(engine.position(), pausedAt + 1.0, 1.0) << "on from the marker, not from 0:00";
+    EXPECT_EQ(fileLines(QStringLiteral("temp.txt")).size(), startsLogged) << "going on is not a new start";
 }
