@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/notices.h"
 #include "platform/pathmapper.h"
+#include "playback/progressmarker.h"
 #include "playback/runninglog.h"
 #include "playback/sequencer.h"
 #include "playback/sequencercontrols.h"
@@ -68,7 +69,7 @@ public:
     QString overflowRow(int index) const override { return entries.value(29 + index); }
     void move_up_queue(int) override {}
     void insertTopRow(const QString&) override {}
-    void saveQueueFiles() override {}
+    void SaveQueueFiles() override {}
     void strikeThrough(const QString&) override {}
 };
 
@@ -137,7 +138,7 @@ void BM_ProgressTickPlain(benchmark::State& state)
         const long p = std::lround(engine.position());
         elapsed = QStringLiteral("%1:%2").arg(p / 60).arg(p % 60, 2, 10, QLatin1Char('0'));
         total = QStringLiteral("%1:%2").arg(d / 60).arg(d % 60, 2, 10, QLatin1Char('0'));
-        marker = static_cast<int>((3900 * p + 3900) / (d + 1));
+        marker = static_cast<int>((ProgressMarker::Units * p + ProgressMarker::Units) / (d + 1));
         benchmark::DoNotOptimize(marker);
         benchmark::DoNotOptimize(elapsed.data());
         benchmark::DoNotOptimize(total.data());

@@ -73,7 +73,7 @@ public:
         }
         DisplayInputs inputs = m_evening.displayInputs();
         inputs.options.showDuration = m_evening.settings().showDuration;
-        m_content = ::RefreshDisplay(inputs, m_content);
+        m_content = displayContentFor(inputs, m_content);
     }
     void setClockText(const QString& text) override
     {

@@ -210,7 +210,7 @@ QString durationText(double seconds)
     return QStringLiteral("%1:%2").arg(minutes).arg(rounded % 60, 2, 10, QLatin1Char('0'));
 }
 
-DisplayContent RefreshDisplay(const DisplayInputs& in, const DisplayContent& previous)
+DisplayContent displayContentFor(const DisplayInputs& in, const DisplayContent& previous)
 {
     DisplayContent out = previous;
     const DisplayOptions& options = in.options;

@@ -11,7 +11,7 @@
 // previous content is an input too; pass a default DisplayContent the first
 // time. Pure: reads only its arguments (and the pictures through
 // `inputs.pictureExists`).
-DisplayContent RefreshDisplay(const DisplayInputs& inputs, const DisplayContent& previous);
+DisplayContent displayContentFor(const DisplayInputs& inputs, const DisplayContent& previous);
 
 // A dance's Duration as the display writes it: whole minutes truncated, the
 // seconds rounded (halves to even) modulo 60, two digits ("3:05"). An

@@ -15,6 +15,7 @@
 #include "playback/pausebox.h"
 #include "playback/playercontrols.h"
 #include "playback/programsequencerqueue.h"
+#include "playback/progressmarker.h"
 #include "playback/sequencer.h"
 #include "playback/specialentries.h"
 #include "playback/tempovolume.h"
@@ -114,7 +115,7 @@ void Evening::buildPlayer()
         if (!m_display || !m_display->isOn())
             return;
         m_display->setClockText(DisplayClock::clockText(m_s.clock.now().time(), m_s.clock.uses24HourFormat()));
-        m_display->setProgress(m_sequencer->state().progressMarker, 3900);
+        m_display->setProgress(m_sequencer->state().progressMarker, ProgressMarker::Units);
     });
 }
 

@@ -111,7 +111,7 @@ void DanceStart::playCdTrack()
     m_c.services.controls.showSpeed(1.0);
     m_c.state.started = true;
     if (!m_resuming)
-        m_c.services.queue.saveQueueFiles();
+        m_c.services.queue.SaveQueueFiles();
     finish(Outcome::Done);
 }
 
@@ -333,7 +333,7 @@ void DanceStart::bookStart(const DanceRecord& dance)
         dance.LastTaught.date() == DanceRecord::neverDate().date() ? QString() : dateText(dance.LastTaught);
     state.started = true;
     if (!m_resuming)
-        m_c.services.queue.saveQueueFiles();
+        m_c.services.queue.SaveQueueFiles();
 }
 
 void DanceStart::finish(Outcome outcome)

@@ -72,5 +72,5 @@ void EndDetection::queueUpNext()
     state.nowPlayingCaption = SequencerState::QueuingUpCaption;
     Q_EMIT m_c.sequencer.displayRefreshRequested();
     if (!m_c.services.session.resuming())
-        queue.saveQueueFiles();
+        queue.SaveQueueFiles();
 }

@@ -44,7 +44,7 @@ void ProgramSequencerQueue::insertTopRow(const QString& text)
     m_program.insertTopRow(text);
 }
 
-void ProgramSequencerQueue::saveQueueFiles()
+void ProgramSequencerQueue::SaveQueueFiles()
 {
     m_files.SaveQueueFiles();
 }

@@ -20,7 +20,7 @@ public:
     QString overflowRow(int index) const override;
     void move_up_queue(int from) override;
     void insertTopRow(const QString& text) override;
-    void saveQueueFiles() override;
+    void SaveQueueFiles() override;
     void strikeThrough(const QString& displayName) override;
 
 private:

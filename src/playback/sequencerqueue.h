@@ -28,7 +28,7 @@ public:
     // the overflow) and gives it `text`, coloured by its dance.
     virtual void insertTopRow(const QString& text) = 0;
     // Writes the queue and holder files.
-    virtual void saveQueueFiles() = 0;
+    virtual void SaveQueueFiles() = 0;
     // The dance was played this evening and "Duplicate Warning" is on: its
     // rows in the Program and the Holder are struck through.
     virtual void strikeThrough(const QString& displayName) = 0;

@@ -67,7 +67,7 @@ protected:
         }
         return out;
     }
-    DisplayContent refresh(const DisplayContent& previous = {}) { return RefreshDisplay(m_in, previous); }
+    DisplayContent refresh(const DisplayContent& previous = {}) { return displayContentFor(m_in, previous); }
 
     DanceTable m_table;
     DisplayInputs m_in;

@@ -41,7 +41,7 @@ public:
     void applyBackground(int rgb) override { background = rgb; }
     void RefreshDisplay() override
     {
-        content = ::RefreshDisplay(m_evening.displayInputs(), content);
+        content = displayContentFor(m_evening.displayInputs(), content);
         ++refreshes;
     }
     void setClockText(const QString& text) override { clock = text; }

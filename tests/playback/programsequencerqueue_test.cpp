@@ -44,10 +44,10 @@ TEST_F(ProgramSequencerQueueTest, TheSequencerTakesAndPutsBackTheTopRow)
     bool resuming = true;
     files.setWritesHeld([&resuming] { return resuming; });
     queue.move_up_queue(0);
-    queue.saveQueueFiles();
+    queue.SaveQueueFiles();
     EXPECT_EQ(queueFile(), names(0, 31));
     resuming = false;
-    queue.saveQueueFiles();
+    queue.SaveQueueFiles();
     EXPECT_EQ(queueFile(), names(1, 30));
     queue.move_up_queue(0);
     EXPECT_EQ(queueFile(), names(2, 29));

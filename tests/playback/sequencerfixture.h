@@ -46,10 +46,10 @@ public:
         if (from < entries.size())
             entries.removeAt(from);
         if (!m_session.resuming())
-            saveQueueFiles();
+            SaveQueueFiles();
     }
     void insertTopRow(const QString& text) override { entries.prepend(text); }
-    void saveQueueFiles() override
+    void SaveQueueFiles() override
     {
         ++saves;
         if (m_session.resuming())

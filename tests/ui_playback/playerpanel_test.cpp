@@ -48,7 +48,7 @@ public:
             entries.removeAt(from);
     }
     void insertTopRow(const QString& text) override { entries.prepend(text); }
-    void saveQueueFiles() override {}
+    void SaveQueueFiles() override {}
     void strikeThrough(const QString&) override {}
 };
 

@@ -316,7 +316,7 @@ void DanceHallDisplay::RefreshDisplay()
     if (!inputs.pictureExists) {
         inputs.pictureExists = DisplayInputs::picturesIn(QDir(m_programDir).filePath(QStringLiteral("pictures")));
     }
-    m_content = ::RefreshDisplay(inputs, m_content);
+    m_content = displayContentFor(inputs, m_content);
     setWindowTitle(m_content.caption);
     m_e.apply(m_content, m_windowBackground);
     clockChanged();
