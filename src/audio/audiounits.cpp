@@ -37,4 +37,10 @@ float reverbWet(int slider)
     return wet < 0.2 ? 0.0f : static_cast<float>(wet);
 }
 
+double playSeconds(double recordingSeconds, double speedFactor)
+{
+    const double ratio = tempoRatio(speedFactor > 0 ? speedFactor : 1.0);
+    return ratio > 0 ? recordingSeconds / ratio : recordingSeconds;
+}
+
 } // namespace AudioUnits

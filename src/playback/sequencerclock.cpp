@@ -1,5 +1,6 @@
 #include "playback/sequencerclock.h"
 
+#include "audio/audiounits.h"
 #include "database/dancetable.h"
 #include "database/entrykind.h"
 #include "playback/sequencerlookup.h"
@@ -29,8 +30,7 @@ double rowSeconds(const QString& row, const DanceTable& table, SequencerLookup& 
     // A dance whose length could not be measured adds nothing.
     if (record.Duration <= 0)
         return 0;
-    const double speed = record.Speed == 0 ? 1.0 : record.Speed;
-    return record.Duration / (speed * speed);
+    return AudioUnits::playSeconds(record.Duration, record.Speed);
 }
 
 } // namespace
@@ -57,8 +57,7 @@ double restOfDance(double duration, double position, double speed)
 {
     if (duration <= 0 || position >= duration)
         return 0;
-    const double s = speed > 0 ? speed : 1.0;
-    return (duration - position) / (s * s);
+    return AudioUnits::playSeconds(duration - position, speed);
 }
 
 } // namespace SequencerClock

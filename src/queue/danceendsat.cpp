@@ -1,5 +1,6 @@
 #include "queue/danceendsat.h"
 
+#include "audio/audiounits.h"
 #include "database/dancetable.h"
 
 #include <cmath>
@@ -24,7 +25,7 @@ qint64 DanceEndsAt::seconds(std::span<const ProgramEntry> rows, int r, DanceTabl
                 if (dance.Speed == 0)
                     dance.Speed = 1;
                 const double duration = std::max(0.0, dance.Duration);
-                sum += duration / (dance.Speed * dance.Speed) + in.pauseSeconds;
+                sum += AudioUnits::playSeconds(duration, dance.Speed) + in.pauseSeconds;
             }
         }
         sum = std::round(sum);

@@ -140,14 +140,14 @@ TEST_F(OperationsTest, ClockAndFinishEstimate)
     EXPECT_EQ(SequencerClock::format(QTime(19, 45)).time, QStringLiteral("7:45"));
 
     record(Mayim).Speed = 1.1;
-    record(Mayim).Duration = 121;
+    record(Mayim).Duration = 115;
     queue.entries = {QStringLiteral("STOP"), Mayim, QStringLiteral("TEASER"), Zemer};
     for (int i = 0; i < 40; ++i)
         queue.entries << QString(); // empty rows count nothing
     queue.entries << Zemer;         // in the overflow
-    // 121 / 1.21 + 5, then 90 + 5 twice.
+    // Played as the engine plays it, 1 + 1.5 x 0.1 of its pace: 115 / 1.15 + 5, then 90 + 5 twice.
     SequencerLookup lookup;
-    EXPECT_DOUBLE_EQ(SequencerClock::queuedSeconds(queue, session.dances(), 5, lookup), 100 + 5 + 95 + 95);
+    EXPECT_NEAR(SequencerClock::queuedSeconds(queue, session.dances(), 5, lookup), 100 + 5 + 95 + 95, 1e-9);
 
     clock.set(QDateTime(QDate(2026, 12, 16), QTime(12, 30), Qt::LocalTime));
     queue.entries = {Mayim};
