@@ -225,13 +225,14 @@ void Evening::reloadRestoredSettings()
     const DatabaseId db = m_session.database();
     applyPause(m_settings.pauseText(db));
     applyDatabaseLook(db);
+    m_databaseLoading = false; // no load follows: the restore's own reset refreshes the Selector
     m_chooser->prepare();
     m_s.shell.setMainTitle(WindowTitles::programmerAndDatabase(m_session.programmer(), m_settings.nickname(db)));
 }
 
 void Evening::refreshSelection()
 {
-    if (!m_session.databaseOpened())
+    if (!m_session.databaseOpened() || m_databaseLoading)
         return;
     m_selector->ApplySelection();
     m_histograms.recompute();

@@ -219,4 +219,5 @@ private:
     std::optional<QPoint> m_displayFromFile;
     bool m_displayFileRead = false;
     bool m_queuesRestored = false;
+    bool m_databaseLoading = false; // between a database's look and its Selector fill
 };

@@ -21,6 +21,8 @@ void Evening::prepareEvening()
 void Evening::applyDatabaseLook(DatabaseId db)
 {
     m_selector->setYearBounds(m_settings.yearMin(db), m_settings.yearMax(db));
+    // The load that follows fills the Selector at its own step (applySelection).
+    m_databaseLoading = true;
     applySequencerOptions();
     Q_EMIT databaseLookApplied(db);
 }
@@ -32,6 +34,7 @@ void Evening::applyPause(const QString& seconds)
 
 void Evening::applySelection()
 {
+    m_databaseLoading = false;
     m_selector->setLists(
         SelectorLists::countryEntries(m_session.pickLists().countries(), m_settings.usedCountryGroups()),
         SelectorLists::choreographerEntries(m_session.pickLists().choreographers()));
