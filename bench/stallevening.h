@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/engineslot.h"
+#include "audio/engineslot.h"
 #include "audio/playerengine.h"
 #include "evening/evening.h"
 #include "platform/clock.h"

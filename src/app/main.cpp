@@ -3,7 +3,6 @@
 
 #include "app/playerapp.h"
 #include "lifecycle/demodata.h"
-#include "lifecycle/demosettings.h"
 #include "platform/programdirectory.h"
 
 #include <QApplication>
@@ -27,19 +26,11 @@ QString homeOption(const QApplication& app)
 
 void createDemoIfNeeded(const ProgramDirectory& dir)
 {
-    if (!DemoData::isNeeded(dir.path()))
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    bool created = DemoData::create(dir.path(), &error);
-    if (created && !DemoSettings::write(dir.path())) {
-        created = false;
-        error = QStringLiteral("the settings file could not be written");
-    }
+    const QString problem = DemoData::setUpIfNeeded(dir.path());
     QApplication::restoreOverrideCursor();
-    if (!created)
-        QMessageBox::warning(nullptr, QStringLiteral("QuorvaPlayer"),
-                             QStringLiteral("Could not set up the demo dances in %1: %2").arg(dir.path(), error));
+    if (!problem.isEmpty())
+        QMessageBox::warning(nullptr, QStringLiteral("QuorvaPlayer"), problem);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/playerapp.h"
 
-#include "app/enginefactory.h"
+#include "audio/enginefactory.h"
 #include "evening/evening.h"
 #include "evening/eveningaudiohost.h"
 #include "lifecycle/shutdown.h"

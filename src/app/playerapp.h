@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/engineslot.h"
+#include "audio/engineslot.h"
 #include "lifecycle/shell.h"
 #include "platform/clock.h"
 #include "platform/notices.h"

@@ -1,4 +1,4 @@
-#include "app/enginefactory.h"
+#include "audio/enginefactory.h"
 
 #include "audio/audiohost.h"
 #include "audio/cdtracksource.h"

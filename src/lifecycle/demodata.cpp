@@ -4,6 +4,7 @@
 #include "database/dancetable.h"
 #include "database/databasefiles.h"
 #include "database/databaseline.h"
+#include "lifecycle/demosettings.h"
 #include "lifecycle/demotune.h"
 #include "platform/textfile.h"
 
@@ -251,6 +252,17 @@ bool DemoData::isNeeded(const QString& programDir)
             return false;
     }
     return true;
+}
+
+QString DemoData::setUpIfNeeded(const QString& programDir)
+{
+    if (!isNeeded(programDir))
+        return {};
+    QString error;
+    if (create(programDir, &error) && !DemoSettings::write(programDir))
+        error = QStringLiteral("the settings file could not be written");
+    return error.isEmpty() ? QString()
+                           : QStringLiteral("Could not set up the demo dances in %1: %2").arg(programDir, error);
 }
 
 int DemoData::danceCount()

@@ -10,9 +10,8 @@
 // Deterministic: the same database every time.
 //
 // The demo's settings file (the programmer names and the nickname of
-// Database 1) is not written here: start-up writes it after create() has
-// succeeded, with its own writer. create() never touches quorva_player.ini, so
-// isNeeded() stays true until that file or a database exists.
+// Database 1) has its own writer (DemoSettings), called by setUpIfNeeded()
+// once create() has succeeded. create() never touches quorva_player.ini.
 class DemoData {
 public:
     // The stored folder of the demo's music, relative to the program directory.
@@ -23,9 +22,14 @@ public:
     enum class Length { Full, Short };
     static constexpr double ShortScale = 0.1;
 
-    // True when the program directory holds neither database nor settings file:
-    // a player that was never used there.
+    // True when the program directory holds none of the program's files, nor
+    // a backup of one: a player that was never used there.
     static bool isNeeded(const QString& programDir);
+
+    // The first start's set-up: when isNeeded(), the demo and then its
+    // settings file. Empty when there was nothing to do or all went well;
+    // otherwise the message to show. Blocks the calling thread until done.
+    static QString setUpIfNeeded(const QString& programDir);
 
     // Writes the music first and the database last, so that a database is only
     // there when its music is. False, with a reason, when a file cannot be written.
