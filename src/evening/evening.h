@@ -162,6 +162,7 @@ public:
     void bringDisplayToFront() override;
     void closeDisplay() override;
     void writeProgramLog() override;
+    void finishRecoveryWrites() override;
 
 Q_SIGNALS:
     // The keyboard should go back to the Selector's search box.

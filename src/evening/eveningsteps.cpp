@@ -87,6 +87,11 @@ void Evening::restoreQueuesOnce()
     m_queueFiles->LoadQueueFiles();
 }
 
+void Evening::finishRecoveryWrites()
+{
+    m_queueFiles->flush();
+}
+
 void Evening::writeProgramLog()
 {
     const QString finish = m_sequencer->state().clockText;

@@ -14,6 +14,7 @@
 #include "playback/sequencer.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
+#include "queue/queuefiles.h"
 #include "selector/selector.h"
 #include "settings/settingsfile.h"
 #include "support/databasefixture.h"
@@ -142,8 +143,10 @@ protected:
         return done();
     }
 
+    // A file as it is once the recovery writes have caught up.
     QStringList fileLines(const QString& name) const
     {
+        evening->queueFiles().flush();
         return Cp1252::decode(dir.readBytes(name)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     QStringList programTexts() const { return evening->program().texts(); }

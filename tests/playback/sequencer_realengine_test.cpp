@@ -197,7 +197,11 @@ protected:
         const QDateTime now = clock.now();
         return QDateTime(now.date(), now.time(), Qt::UTC);
     }
-    QStringList queueFile() const { return TextFile::readLines(dir.filePath(QStringLiteral("queue.txt"))).lines; }
+    QStringList queueFile()
+    {
+        files.flush();
+        return TextFile::readLines(dir.filePath(QStringLiteral("queue.txt"))).lines;
+    }
     QStringList tempLines() const { return runningLog.read().entries; }
 
     // The bookkeeping that every step checks: the Program, its file, both
