@@ -109,6 +109,8 @@ public:
 
     // The hall's window, once built; the evening drives it from then on.
     void setDisplayWindow(DisplayWindow* window);
+    // The hall window's place (twips) goes to mon2.txt on the recovery files' writer thread.
+    void writeDisplayPosition(QPoint twips);
 
     // --- what the windows forward -------------------------------------------
     // File menu.

@@ -39,6 +39,7 @@ void Evening::applySelection()
         SelectorLists::countryEntries(m_session.pickLists().countries(), m_settings.usedCountryGroups()),
         SelectorLists::choreographerEntries(m_session.pickLists().choreographers()));
     m_selector->ApplySelection();
+    m_selector->warmSearchIndex();
     m_histograms.recompute();
     Q_EMIT selectorRowsChanged();
     // Queue files left by a run that did not end normally come back with the
@@ -90,6 +91,7 @@ void Evening::restoreQueuesOnce()
 void Evening::finishRecoveryWrites()
 {
     m_queueFiles->flush();
+    m_runningLog.flush();
 }
 
 void Evening::writeProgramLog()

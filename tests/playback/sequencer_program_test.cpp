@@ -61,6 +61,7 @@ TEST_F(SequencerProgramTest, DancesLeaveTheTopAndTheOverflowRefillsTheRows)
 TEST_F(SequencerProgramTest, ReplayOfAnInterruptedEveningSavesNothing)
 {
     program.clearAll();
+    files.flush(); // the emptied Program's file is written before the crash's file is put in its place
     dir.writeLines(QStringLiteral("queue.txt"), {names[7], names[8]});
     const QByteArray queueFile = dir.readBytes(QStringLiteral("queue.txt"));
     session.setResuming(true);
