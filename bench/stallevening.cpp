@@ -132,6 +132,8 @@ StallEvening::StallEvening(const Options& options, QObject* parent)
     }
     m_display = std::make_unique<CountingDisplay>(e, m_window.get(), m_refreshes);
     e.setDisplayWindow(m_display.get());
+    if (m_window)
+        m_window->setPositionWriter([&e](QPoint twips) { e.writeDisplayPosition(twips); });
 
     if (e.start() != StartUp::Result::Running) {
         m_error = QStringLiteral("start-up ended the process");

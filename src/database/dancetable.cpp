@@ -38,11 +38,44 @@ void DanceTable::reserve(int capacity)
 int DanceTable::FindDanceByName(const QString& text, bool prefix) const
 {
     const int n = count();
+    if (prefix) {
+        for (int i = 0; i < n; ++i) {
+            const QString& name = m_records[static_cast<size_t>(i)].DisplayName;
+            if (name == text ||
+                (name.size() >= text.size() && QStringView(name).left(text.size()).toString().toUpper() == text))
+                return i;
+        }
+        return n + 1;
+    }
+    if (!m_names)
+        m_names = std::make_unique<NameIndex>();
+    std::lock_guard lock(m_names->mutex);
+    if (!m_names->built) {
+        m_names->first.clear();
+        m_names->first.reserve(n);
+        for (int i = n - 1; i >= 0; --i) // from the end: the first record of a name is written last
+            m_names->first.insert(m_records[static_cast<size_t>(i)].DisplayName, i);
+        m_names->built = true;
+    }
+    const auto hint = m_names->first.constFind(text);
+    if (hint != m_names->first.constEnd() && *hint < n && m_records[static_cast<size_t>(*hint)].DisplayName == text) {
+        // Only an earlier record with the same name could come first: names are unique in a sound table.
+        return *hint;
+    }
+    const int found = scanForName(text);
+    if (found < n) {
+        m_names->first.insert(text, found);
+    } else if (hint != m_names->first.constEnd()) {
+        m_names->first.remove(text);
+    }
+    return found;
+}
+
+int DanceTable::scanForName(const QString& text) const
+{
+    const int n = count();
     for (int i = 0; i < n; ++i) {
-        const QString& name = m_records[static_cast<size_t>(i)].DisplayName;
-        if (name == text)
-            return i;
-        if (prefix && name.size() >= text.size() && QStringView(name).left(text.size()).toString().toUpper() == text)
+        if (m_records[static_cast<size_t>(i)].DisplayName == text)
             return i;
     }
     return n + 1;

@@ -2,8 +2,11 @@
 
 #include "database/dancerecord.h"
 
+#include <QHash>
 #include <QString>
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 // Base name and tag number of a display name ("Hora#05" -> "Hora", 5).
@@ -20,6 +23,31 @@ QString withTag(const QString& base, int number);
 class DanceTable {
 public:
     static constexpr int MaxDances = 32667;
+
+    DanceTable() = default;
+    // A copy starts with an empty name index of its own.
+    DanceTable(const DanceTable& other)
+        : m_records(other.m_records)
+    {
+    }
+    DanceTable& operator=(const DanceTable& other)
+    {
+        if (this != &other) {
+            m_records = other.m_records;
+            m_names.reset();
+        }
+        return *this;
+    }
+    DanceTable(DanceTable&& other) noexcept
+        : m_records(std::move(other.m_records))
+    {
+    }
+    DanceTable& operator=(DanceTable&& other) noexcept
+    {
+        m_records = std::move(other.m_records);
+        m_names.reset();
+        return *this;
+    }
 
     int count() const { return static_cast<int>(m_records.size()); }
     bool isEmpty() const { return m_records.empty(); }
@@ -48,5 +76,17 @@ public:
     void sortByName();
 
 private:
+    // Display name -> index, consulted before the scan. Records change
+    // through references the table hands out, so an entry is only a hint:
+    // it counts when the record there still has that name, and the scan
+    // that follows a miss brings the index up to date.
+    struct NameIndex {
+        std::mutex mutex;
+        QHash<QString, int> first;
+        bool built = false;
+    };
+    int scanForName(const QString& text) const;
+
     std::vector<DanceRecord> m_records;
+    mutable std::unique_ptr<NameIndex> m_names;
 };

@@ -64,6 +64,49 @@ TEST(DanceTable, FindDanceByNameIsExactUnlessAskedForAPrefix)
     EXPECT_EQ(DanceTable().FindDanceByName(QStringLiteral("x")), 1);
 }
 
+// The lookup keeps an index of names; records change behind its back (a
+// rename through a reference, a move, a sort, a new table) and it must still
+// answer as a scan of the records would.
+TEST(DanceTable, FindDanceByNameFollowsEveryChangeOfTheRecords)
+{
+    DanceTable t = tableOf(
+        {QStringLiteral("Ali Pasa"), QStringLiteral("Alunelul"), QStringLiteral("Hora"), QStringLiteral("Mayim")});
+    const QString hora = QStringLiteral("Hora");
+    ASSERT_EQ(t.FindDanceByName(hora), 2);
+
+    t[2].DisplayName = QStringLiteral("Hora Mare"); // renamed in place
+    EXPECT_EQ(t.FindDanceByName(hora), t.count() + 1);
+    EXPECT_EQ(t.FindDanceByName(QStringLiteral("Hora Mare")), 2);
+    t[0].DisplayName = hora; // another record takes the old name
+    EXPECT_EQ(t.FindDanceByName(hora), 0);
+
+    t.move(0, 3); // Alunelul, Hora Mare, Mayim, Hora
+    EXPECT_EQ(t.FindDanceByName(hora), 3);
+    EXPECT_EQ(t.FindDanceByName(QStringLiteral("Mayim")), 2);
+    t.sortByName();
+    EXPECT_EQ(t[t.FindDanceByName(hora)].DisplayName, hora);
+    EXPECT_EQ(t[t.FindDanceByName(QStringLiteral("Mayim"))].DisplayName, QStringLiteral("Mayim"));
+
+    DanceRecord added;
+    added.DisplayName = QStringLiteral("Zorba");
+    t.append(added);
+    EXPECT_EQ(t.FindDanceByName(QStringLiteral("Zorba")), t.count() - 1);
+    t.records().erase(t.records().begin());
+    EXPECT_EQ(t.FindDanceByName(QStringLiteral("Zorba")), t.count() - 1);
+
+    const DanceTable copy = t;
+    t = tableOf({QStringLiteral("Zorba")});
+    EXPECT_EQ(t.FindDanceByName(QStringLiteral("Zorba")), 0);
+    EXPECT_EQ(t.FindDanceByName(hora), t.count() + 1);
+    EXPECT_EQ(copy.FindDanceByName(QStringLiteral("Zorba")), copy.count() - 1);
+    t.clear();
+    EXPECT_EQ(t.FindDanceByName(QStringLiteral("Zorba")), 1);
+
+    // Two records of one name (a table not yet renumbered): the first one.
+    DanceTable twice = tableOf({QStringLiteral("A"), hora, QStringLiteral("B"), hora});
+    EXPECT_EQ(twice.FindDanceByName(hora), 1);
+}
+
 TEST(DanceTable, SortAndInsertionFollowTheNameCollation)
 {
     DanceTable t = tableOf({QStringLiteral("Zorba"), QStringLiteral("ali pasa"), QStringLiteral("Mayim-Mayim"),
