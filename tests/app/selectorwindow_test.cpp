@@ -124,6 +124,20 @@ protected:
     }
 };
 
+// A field of the hover line shows its whole text in the room it has; a free
+// text (choreographer, place, comment) may end in an ellipsis instead.
+void expectReadable(const QLabel* label, const QString& text, bool freeText)
+{
+    SCOPED_TRACE(label->objectName().toStdString() + ": " + text.toStdString());
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << "cut to " << label->width() << " px";
+    const QString shown = label->text();
+    const bool elided = freeText && shown.endsWith(QChar(0x2026)) && text.startsWith(shown.chopped(1));
+    EXPECT_TRUE(shown == text || elided) << "shows " << shown.toStdString();
+    EXPECT_EQ(label->toolTip(), text);
+}
+
 TEST_F(SelectorWindowTest, TheMouseOverASelectorRowShowsItsDanceInTheHoverLine)
 {
     const TempProgramDir dir;
@@ -131,24 +145,32 @@ TEST_F(SelectorWindowTest, TheMouseOverASelectorRowShowsItsDanceInTheHoverLine)
     withPlayer(dir, [](MainWindow* main, SelectorPanel* panel) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         SelectorRowsView* rows = panel->rowsView();
-        const QModelIndex row = rows->model()->index(2, 0);
-        const QString name = row.data().toString();
-        // The pointer comes from the background onto the row, as a hand moves it.
+        const HoverLineWidget* hover = panel->hoverLine();
+        const auto field = [hover](const char* name) {
+            const auto* label = hover->findChild<QLabel*>(QString::fromLatin1(name));
+            EXPECT_NE(label, nullptr) << name;
+            return label;
+        };
+        // The pointer comes from the background onto the rows, as a hand moves it.
         QTest::mouseMove(main, main->rect().center());
-        QTest::mouseMove(rows->viewport(), rows->visualRect(row).center());
-        QCoreApplication::processEvents();
+        for (int r = 0; r < 8; ++r) {
+            const QModelIndex row = rows->model()->index(r, 0);
+            SCOPED_TRACE(row.data().toString().toStdString());
+            QTest::mouseMove(rows->viewport(), rows->visualRect(row).center());
+            QCoreApplication::processEvents();
 
-        const PanelHoverLine& line = panel->hoverLine()->line();
-        EXPECT_TRUE(line.fieldsShown) << "no fields for " << name.toStdString();
-        const auto* place = panel->hoverLine()->findChild<QLabel*>(QStringLiteral("hoverPlace"));
-        const auto* length = panel->hoverLine()->findChild<QLabel*>(QStringLiteral("hoverLength"));
-        ASSERT_NE(place, nullptr);
-        ASSERT_NE(length, nullptr);
-        EXPECT_TRUE(place->isVisible());
-        EXPECT_FALSE(place->text().isEmpty()) << "the demo's dances all have a country";
-        EXPECT_GT(place->width(), 0);
-        EXPECT_TRUE(length->isVisible());
-        EXPECT_TRUE(length->text().contains(QLatin1Char(':'))) << length->text().toStdString();
+            const PanelHoverLine& line = hover->line();
+            ASSERT_TRUE(line.fieldsShown);
+            EXPECT_FALSE(line.place.isEmpty()) << "the demo's dances all have a country";
+            expectReadable(field("hoverEnergy"), line.energy, false);
+            expectReadable(field("hoverComplexity"), line.complexity, false);
+            expectReadable(field("hoverChoreographer"), line.choreographer, true);
+            expectReadable(field("hoverPlaceCaption"), line.placeCaption, false);
+            expectReadable(field("hoverPlace"), line.place, true);
+            expectReadable(field("hoverLength"), line.length, false);
+            if (line.commentShown())
+                expectReadable(field("hoverComment"), line.comment, true);
+        }
     });
 }
 
