@@ -183,6 +183,7 @@ void PlayerApp::buildDisplay()
     connect(m_display.get(), &DanceHallDisplay::settingsChanged, &e, &Evening::displaySettingsChanged);
     connect(m_display.get(), &DanceHallDisplay::placementResetNotice, &e, &Evening::showTimedNotice);
     e.setDisplayWindow(m_display.get());
+    m_display->setPositionWriter([&e](QPoint twips) { e.writeDisplayPosition(twips); });
 }
 
 void PlayerApp::connectEvening()

@@ -516,6 +516,12 @@ bool FfmpegSource::configureResampler(const void* framePtr)
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     int rc = swr_alloc_set_opts2(&s.swr, &stereo, AV_SAMPLE_FMT_FLT, AudioSource::SampleRate, &layout,
                                  static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr);
+    if (rc >= 0 && layout.nb_channels == 1) {
+        // A mono recording goes to both speakers at its own level; the
+        // default mix would take the centre 3 dB down.
+        const double bothAtFull[2] = {1.0, 1.0};
+        rc = swr_set_matrix(s.swr, bothAtFull, 1);
+    }
     if (rc >= 0)
         rc = swr_init(s.swr);
     if (rc < 0) {

@@ -391,7 +391,8 @@ void PlaybackChannel::render(float* out, int frames) noexcept
 
     // Volume, ramped across the callback so that a change does not click.
     const float target = m_volume.load(std::memory_order_relaxed);
-    const float start = m_appliedVolume;
+    // A new channel starts at its own volume, not ramped up from full level.
+    const float start = m_appliedVolume < 0.0f ? target : m_appliedVolume;
     const float step = done > 0 ? (target - start) / static_cast<float>(done) : 0.0f;
     for (int i = 0; i < done; ++i) {
         const float gain = start + step * static_cast<float>(i + 1);

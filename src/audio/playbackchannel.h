@@ -120,8 +120,8 @@ private:
     bool m_inputEnded = false; // the ring's end block was reached
     bool m_bypass = true;      // tempo 1.0 since the last start or seek: frames skip the stretcher
     double m_appliedRatio = 1.0;
-    double m_expectedOutput = 0; // output frames owed for the input fed to the stretcher
-    qint64 m_emitted = 0;        // output frames taken from the stretcher
-    float m_appliedVolume = 1.0f;
-    ToneStage m_tone; // its setters are safe from the UI thread
+    double m_expectedOutput = 0;   // output frames owed for the input fed to the stretcher
+    qint64 m_emitted = 0;          // output frames taken from the stretcher
+    float m_appliedVolume = -1.0f; // none yet: the first block plays at the volume set
+    ToneStage m_tone;              // its setters are safe from the UI thread
 };

@@ -5,16 +5,19 @@
 #include <QDir>
 
 namespace MonitorPositionFile {
-namespace {
 QString pathIn(const QString& programDir)
 {
     return QDir(programDir).filePath(QString::fromLatin1(FileName));
 }
-} // namespace
+
+QStringList lines(QPoint twips)
+{
+    return {QStringLiteral("%1,%2").arg(twips.x()).arg(twips.y())};
+}
 
 bool write(const QString& programDir, QPoint twips)
 {
-    return TextFile::writeLinesAtomic(pathIn(programDir), {QStringLiteral("%1,%2").arg(twips.x()).arg(twips.y())});
+    return TextFile::writeLinesAtomic(pathIn(programDir), lines(twips));
 }
 
 std::optional<QPoint> read(const QString& programDir)

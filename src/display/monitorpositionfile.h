@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -11,6 +12,9 @@
 namespace MonitorPositionFile {
 inline constexpr const char* FileName = "mon2.txt";
 
+QString pathIn(const QString& programDir);
+// The file's lines for a position (for a writer that writes them elsewhere).
+QStringList lines(QPoint twips);
 // Writes atomically; false when the file could not be written (callers go on).
 bool write(const QString& programDir, QPoint twips);
 // The recorded position; nothing when the file is missing, damaged or does

@@ -235,6 +235,7 @@ void Evening::refreshSelection()
     if (!m_session.databaseOpened() || m_databaseLoading)
         return;
     m_selector->ApplySelection();
+    m_selector->warmSearchIndex();
     m_histograms.recompute();
     Q_EMIT selectorRowsChanged();
 }

@@ -109,6 +109,8 @@ public:
 
     // The hall's window, once built; the evening drives it from then on.
     void setDisplayWindow(DisplayWindow* window);
+    // The hall window's place (twips) goes to mon2.txt on the recovery files' writer thread.
+    void writeDisplayPosition(QPoint twips);
 
     // --- what the windows forward -------------------------------------------
     // File menu.
@@ -162,6 +164,7 @@ public:
     void bringDisplayToFront() override;
     void closeDisplay() override;
     void writeProgramLog() override;
+    void finishRecoveryWrites() override;
 
 Q_SIGNALS:
     // The keyboard should go back to the Selector's search box.

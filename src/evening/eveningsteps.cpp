@@ -39,6 +39,7 @@ void Evening::applySelection()
         SelectorLists::countryEntries(m_session.pickLists().countries(), m_settings.usedCountryGroups()),
         SelectorLists::choreographerEntries(m_session.pickLists().choreographers()));
     m_selector->ApplySelection();
+    m_selector->warmSearchIndex();
     m_histograms.recompute();
     Q_EMIT selectorRowsChanged();
     // Queue files left by a run that did not end normally come back with the
@@ -85,6 +86,12 @@ void Evening::restoreQueuesOnce()
         return;
     m_queuesRestored = true;
     m_queueFiles->LoadQueueFiles();
+}
+
+void Evening::finishRecoveryWrites()
+{
+    m_queueFiles->flush();
+    m_runningLog.flush();
 }
 
 void Evening::writeProgramLog()

@@ -87,8 +87,13 @@ void Evening::setDisplayWindow(DisplayWindow* window)
     // The display's place goes into mon2.txt with every save of the queue files.
     m_queueFiles->setDisplayPositionWriter([this] {
         if (m_display && m_display->isOn())
-            MonitorPositionFile::write(m_directory.path(), m_display->positionTwips());
+            writeDisplayPosition(m_display->positionTwips());
     });
+}
+
+void Evening::writeDisplayPosition(QPoint twips)
+{
+    m_queueFiles->writer().write(MonitorPositionFile::pathIn(m_directory.path()), MonitorPositionFile::lines(twips));
 }
 
 void Evening::refreshHallDisplay()

@@ -40,4 +40,7 @@ public:
 
     // The evening's program log, written at a normal exit.
     virtual void writeProgramLog() = 0;
+    // Waits until the recovery files written in the background are on disk,
+    // before shutdown deletes them (a late write would bring them back).
+    virtual void finishRecoveryWrites() = 0;
 };

@@ -77,6 +77,7 @@ void Shutdown::run()
         if (!s.session.eveningPlayed().isEmpty())
             s.steps.writeProgramLog();
     });
+    step([&] { s.steps.finishRecoveryWrites(); });
     step([&] {
         if (s.session.keepRecoveryFiles())
             return;

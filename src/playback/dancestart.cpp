@@ -60,10 +60,11 @@ DanceRecord* DanceStart::record() const
     return &table[m_index];
 }
 
-void DanceStart::start(int index, Then then)
+void DanceStart::start(int index, Sound sound, Then then)
 {
     m_then = std::move(then);
     m_index = index;
+    m_sound = sound;
     m_resuming = m_c.services.session.resuming();
     m_c.state.deviceProblem = false;
     if (index == -1) {
@@ -105,7 +106,8 @@ void DanceStart::startCdTrack()
 
 void DanceStart::playCdTrack()
 {
-    m_c.services.engine.play();
+    if (m_sound == Sound::Play)
+        m_c.services.engine.play();
     m_c.state.progressMarker = 0;
     m_c.state.fromLine = QStringLiteral("Compact Disk");
     m_c.services.controls.showSpeed(1.0);
@@ -257,20 +259,24 @@ void DanceStart::playDance()
         finish(Outcome::Ended);
         return;
     }
-    engine.play();
-    // The marker belongs to the new dance from here: a stop at once leaves it at its start.
-    m_c.state.progressMarker = 0;
-    const AudioEngine::Error error = engine.lastError();
-    const int code = AudioEngine::errorNumber(error);
-    if (m_c.options.developerMode && code != 0) {
-        m_c.services.prompts.message(QStringLiteral("DEBUG: Error code from play was: ") + QString::number(code));
-        if (error == AudioEngine::Error::Handle)
-            markBadFile();
-    }
+    // The dance's own volume and the tone are set before it sounds: its
+    // first milliseconds must not play at the previous dance's level.
     engine.setVolume(m_resuming ? -4000 : dance->Volume);
     for (const AudioEngine::ToneBand band : {AudioEngine::ToneBand::Treble, AudioEngine::ToneBand::Mid,
                                              AudioEngine::ToneBand::Bass, AudioEngine::ToneBand::Reverb})
         engine.applyTone(band);
+    if (m_sound == Sound::Play) {
+        engine.play();
+        const AudioEngine::Error error = engine.lastError();
+        const int code = AudioEngine::errorNumber(error);
+        if (m_c.options.developerMode && code != 0) {
+            m_c.services.prompts.message(QStringLiteral("DEBUG: Error code from play was: ") + QString::number(code));
+            if (error == AudioEngine::Error::Handle)
+                markBadFile();
+        }
+    }
+    // The marker belongs to the new dance from here: a stop at once leaves it at its start.
+    m_c.state.progressMarker = 0;
     showDance(*dance);
     applyTempo(*dance);
     bookStart(*dance);

@@ -38,11 +38,17 @@ public:
     DanceStart(const DanceStart&) = delete;
     DanceStart& operator=(const DanceStart&) = delete;
 
+    // Play: the dance sounds at once. Held: it is loaded, shown and booked
+    // but left silent at its start, for a teaching stop or a shown message
+    // that waits before it (starting it and stopping it at once would let
+    // its first milliseconds reach the speakers).
+    enum class Sound { Play, Held };
+
     // Starts the dance of table `index`, or (-1) the CD track on the
     // now-playing line. `then` runs once the start has settled, which may be
     // before start() returns: the caller makes this its last step. Never
     // while the gate is busy.
-    void start(int index, Then then);
+    void start(int index, Sound sound, Then then);
 
     // A length the engine measured after the start replaces the estimate it
     // had then (the 1 s tick asks).
@@ -77,5 +83,6 @@ private:
     QString m_path;
     bool m_sameFile = false;
     bool m_resuming = false;
+    Sound m_sound = Sound::Play;
     int m_unsettledIndex = -1; // started while its length was only estimated
 };

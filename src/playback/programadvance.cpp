@@ -89,7 +89,8 @@ void ProgramAdvance::run(std::function<void()> then)
         done();
         return;
     }
-    m_start.start(index, [this, index, done](DanceStart::Outcome outcome) {
+    const DanceStart::Sound sound = m_stopAfter ? DanceStart::Sound::Held : DanceStart::Sound::Play;
+    m_start.start(index, sound, [this, index, done](DanceStart::Outcome outcome) {
         switch (outcome) {
         case DanceStart::Outcome::Exit:
             break;

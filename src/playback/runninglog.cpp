@@ -1,6 +1,7 @@
 #include "playback/runninglog.h"
 
 #include "platform/cp1252.h"
+#include "platform/diskqueue.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -10,7 +11,15 @@
 
 RunningLog::RunningLog(QString programDir)
     : m_programDir(std::move(programDir))
+    , m_disk(std::make_unique<DiskQueue>())
 {
+}
+
+RunningLog::~RunningLog() = default;
+
+void RunningLog::flush() const
+{
+    m_disk->flush();
 }
 
 QString RunningLog::path() const
@@ -20,11 +29,13 @@ QString RunningLog::path() const
 
 bool RunningLog::exists() const
 {
+    flush();
     return QFile::exists(path());
 }
 
 RunningLog::Contents RunningLog::read() const
 {
+    flush();
     Contents contents;
     QByteArray bytes;
     if (!TextFile::readBytes(path(), bytes))
@@ -52,17 +63,24 @@ RunningLog::Contents RunningLog::read() const
     return contents;
 }
 
-bool RunningLog::writeHeader(const QString& programmer, const QString& databaseWord, const QString& startTime) const
+void RunningLog::writeHeader(const QString& programmer, const QString& databaseWord, const QString& startTime) const
 {
-    return TextFile::writeLinesAtomic(path(), {programmer, databaseWord, startTime});
+    m_disk->post([path = path(), lines = QStringList{programmer, databaseWord, startTime}] {
+        TextFile::writeLinesAtomic(path, lines);
+    });
 }
 
-bool RunningLog::append(const QString& line) const
+void RunningLog::append(const QString& line) const
+{
+    m_disk->post([path = path(), line] { appendNow(path, line); });
+}
+
+bool RunningLog::appendNow(const QString& path, const QString& line)
 {
     // One write at the end of the file, synced before it counts as done: a
     // crash or power cut loses at most the line being written. A line cut
     // off by an earlier crash is ended first, so the new one stays whole.
-    QFile file(path());
+    QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
         return false;
     QByteArray bytes;
@@ -79,9 +97,9 @@ bool RunningLog::append(const QString& line) const
     return ::fsync(file.handle()) == 0;
 }
 
-bool RunningLog::appendProgrammer(const QString& name) const
+void RunningLog::appendProgrammer(const QString& name) const
 {
-    return append(programmerLine(name));
+    append(programmerLine(name));
 }
 
 bool RunningLog::remove() const

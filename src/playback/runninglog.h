@@ -3,10 +3,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class DiskQueue;
+
 // temp.txt, the running log of the evening in the program directory. It holds
 // the programmer, the database word and the program start time, then one line
 // per dance started from a file and one "Programmer: " line per change of
 // programmer, so that an evening cut short by a crash can be rebuilt.
+//
+// The writes (each synced to disk before the next) run in order on a thread
+// of the log's own, so a dance start never waits for the disk; exists(),
+// read() and remove() first wait for the writes asked for before them.
 class RunningLog {
 public:
     static constexpr const char* FileName = "temp.txt";
@@ -20,6 +28,9 @@ public:
     };
 
     explicit RunningLog(QString programDir);
+    ~RunningLog();
+    RunningLog(const RunningLog&) = delete;
+    RunningLog& operator=(const RunningLog&) = delete;
 
     QString path() const;
     bool exists() const;
@@ -28,12 +39,14 @@ public:
     // a file that breaks off gives what was read before the break.
     Contents read() const;
 
-    // Replaces the file with the three header lines.
-    bool writeHeader(const QString& programmer, const QString& databaseWord, const QString& startTime) const;
+    // Replaces the file with the three header lines (atomically).
+    void writeHeader(const QString& programmer, const QString& databaseWord, const QString& startTime) const;
     // Appends one line (a dance's display name or a programmer line).
-    bool append(const QString& line) const;
-    bool appendProgrammer(const QString& name) const;
+    void append(const QString& line) const;
+    void appendProgrammer(const QString& name) const;
     bool remove() const;
+    // Returns once every write asked for so far is on disk (or failed).
+    void flush() const;
 
     static QString programmerLine(const QString& name);
     // True for an entry that names a programmer rather than a dance.
@@ -42,5 +55,8 @@ public:
     static QString programmerOf(const QString& entry);
 
 private:
+    static bool appendNow(const QString& path, const QString& line);
+
     QString m_programDir;
+    std::unique_ptr<DiskQueue> m_disk;
 };

@@ -207,7 +207,7 @@ void Sequencer::playFromLine(bool queuedUp)
         playStarted(queuedUp, false);
         return;
     }
-    m_start->start(index, [this, index, queuedUp](DanceStart::Outcome outcome) {
+    m_start->start(index, DanceStart::Sound::Play, [this, index, queuedUp](DanceStart::Outcome outcome) {
         if (outcome == DanceStart::Outcome::Exit)
             return;
         if (index >= 0)
@@ -357,7 +357,7 @@ void Sequencer::unpause()
         // Another dance was loaded meanwhile (a snippet, a drop): the line's dance starts afresh.
         const QString loaded = QFileInfo(m_s.engine.fileName()).fileName();
         if (loaded.compare(table[index].Filename, Qt::CaseInsensitive) != 0) {
-            m_start->start(index, [this](DanceStart::Outcome outcome) {
+            m_start->start(index, DanceStart::Sound::Play, [this](DanceStart::Outcome outcome) {
                 if (outcome != DanceStart::Outcome::Exit)
                     continuePlaying();
             });

@@ -51,18 +51,28 @@ bool QueueFiles::SaveQueueFiles()
 {
     if (m_loading || (m_writesHeld && m_writesHeld()))
         return false;
-    QStringList queue = queueLines(m_program);
-    QStringList holder = holderLines(m_holder);
-    const bool queueOk = TextFile::writeLinesAtomic(m_directory.filePath(QString::fromLatin1(QueueFileName)), queue);
-    const bool holderOk = TextFile::writeLinesAtomic(m_directory.filePath(QString::fromLatin1(HolderFileName)), holder);
-    // A file that failed keeps its old lines: the next change tries again.
-    if (queueOk)
-        m_writtenQueue = std::move(queue);
-    if (holderOk)
-        m_writtenHolder = std::move(holder);
+    m_writtenQueue = queueLines(m_program);
+    m_writtenHolder = holderLines(m_holder);
+    m_writer.write(queuePath(), m_writtenQueue);
+    m_writer.write(holderPath(), m_writtenHolder);
     if (m_displayWriter)
         m_displayWriter();
-    return queueOk && holderOk;
+    return true;
+}
+
+void QueueFiles::flush()
+{
+    m_writer.flush();
+}
+
+QString QueueFiles::queuePath() const
+{
+    return m_directory.filePath(QString::fromLatin1(QueueFileName));
+}
+
+QString QueueFiles::holderPath() const
+{
+    return m_directory.filePath(QString::fromLatin1(HolderFileName));
 }
 
 QStringList QueueFiles::readEntries(const QString& path, int maxLines)
@@ -89,18 +99,18 @@ QStringList QueueFiles::readEntries(const QString& path, int maxLines)
 
 void QueueFiles::LoadQueueFiles()
 {
+    m_writer.flush(); // a write still waiting must not land over what is read back
     m_loading = true;
     m_program.clearAll();
     m_holder.clearAll();
-    const QStringList queue =
-        readEntries(m_directory.filePath(QString::fromLatin1(QueueFileName)), ProgramQueue::Capacity);
+    const QStringList queue = readEntries(queuePath(), ProgramQueue::Capacity);
     for (int i = 0; i < queue.size(); ++i) {
         if (i < ProgramQueue::RowCount)
             m_program.restoreRow(i, queue.at(i));
         else
             m_program.restoreOverflow(queue.at(i));
     }
-    const QStringList holder = readEntries(m_directory.filePath(QString::fromLatin1(HolderFileName)), Holder::Capacity);
+    const QStringList holder = readEntries(holderPath(), Holder::Capacity);
     for (const QString& text : holder)
         m_holder.restoreEntry(text);
     m_loading = false;
@@ -112,6 +122,8 @@ void QueueFiles::saveIfChanged()
 {
     if (m_loading)
         return;
-    if (queueLines(m_program) != m_writtenQueue || holderLines(m_holder) != m_writtenHolder)
+    // A file whose last write failed is written again even when the lists read as written.
+    if (queueLines(m_program) != m_writtenQueue || holderLines(m_holder) != m_writtenHolder ||
+        m_writer.failed(queuePath()) || m_writer.failed(holderPath()))
         SaveQueueFiles();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/backgroundwriter.h"
 #include "platform/programdirectory.h"
 
 #include <QMetaObject>
@@ -19,7 +20,10 @@ class ProgramQueue;
 // Each file is written to a temporary file and renamed over the old one, so a
 // crash or kill during a write leaves the previous complete file. Besides the
 // lists' save moments (saveDue), any change of the entries' texts is written
-// at once, so that a crash loses no added, removed or moved entry.
+// at once, so that a crash loses no added, removed or moved entry. The writes
+// run on a writer thread (the UI thread only takes the lists' lines); a burst
+// of changes costs one write of the newest lines. flush() waits for them, as
+// the destructor does.
 // UI thread only; the lists must outlive this object.
 class QueueFiles {
 public:
@@ -35,9 +39,17 @@ public:
 
     // Rewrites both files from scratch, then calls the display-position hook
     // (the hall display writes "mon2.txt" at the same moment while it is
-    // shown). Does nothing while LoadQueueFiles() runs or writes are held. Returns false when a
-    // file could not be written (its previous content stays).
+    // shown). Does nothing while LoadQueueFiles() runs or writes are held, and
+    // then returns false. The files are written on the writer thread; a file
+    // that could not be written keeps its previous content and is written
+    // again at the next change.
     bool SaveQueueFiles();
+    // Returns once every write asked for so far is on disk (or failed). Shutdown
+    // calls it before it deletes the files; tests call it before reading them.
+    void flush();
+    // The thread that writes the recovery files; the display's place (mon2.txt)
+    // goes through it too.
+    BackgroundFileWriter& writer() { return m_writer; }
     // Restores both lists from the files, once at start-up after the
     // database is loaded: empties the lists, reads "queue.txt" then
     // "holder.txt". Colours come from the dances named; the row rules run as
@@ -62,6 +74,8 @@ private:
     // The usable lines of a file: stops at a NUL byte, skips blank lines.
     static QStringList readEntries(const QString& path, int maxLines);
     void saveIfChanged();
+    QString queuePath() const;
+    QString holderPath() const;
 
     ProgramDirectory m_directory;
     ProgramQueue& m_program;
@@ -76,4 +90,6 @@ private:
     // The lines last written (or read back): a change that leaves them as they are writes nothing.
     QStringList m_writtenQueue;
     QStringList m_writtenHolder;
+    // Last member: destroyed first, so the writes still waiting end before the rest goes.
+    BackgroundFileWriter m_writer;
 };

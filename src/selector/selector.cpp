@@ -10,6 +10,8 @@
 #include "selector/selectorlists.h"
 #include "selector/textsearch.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
@@ -677,4 +679,32 @@ void Selector::showList(const std::vector<int>& tableIndexes)
 SelectionFilter Selector::currentFilter() const
 {
     return SelectionFilter(m_criteria, m_clock.today());
+}
+
+void Selector::warmSearchIndex()
+{
+    const bool due = m_warmNext >= 0;
+    m_warmNext = 0;
+    if (!due)
+        QTimer::singleShot(0, this, &Selector::warmSlice);
+}
+
+void Selector::warmSlice()
+{
+    // About a millisecond of work per slice on a large database.
+    constexpr int Slice = 1024;
+    const int n = m_table.count();
+    m_index.resize(n);
+    const int end = std::min(n, std::max(m_warmNext, 0) + Slice);
+    for (int i = std::max(m_warmNext, 0); i < end; ++i) {
+        const DanceRecord& record = m_table[i];
+        m_index.folded(i, record);
+        m_index.upperName(i, record);
+        m_index.upperComment(i, record);
+        m_index.countryId(i, record);
+        m_index.choreographerId(i, record);
+    }
+    m_warmNext = end < n ? end : -1;
+    if (m_warmNext >= 0)
+        QTimer::singleShot(0, this, &Selector::warmSlice);
 }

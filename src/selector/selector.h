@@ -154,6 +154,12 @@ public:
     void showList(const std::vector<int>& tableIndexes);
     // The current choices as a record test (with today's date).
     SelectionFilter currentFilter() const;
+    // Prepares every record's search texts (folded and upper-cased name,
+    // upper-cased comment, country and choreographer ids) a slice at a time
+    // from the event loop, after a load: the first search of a large database
+    // would otherwise prepare them all at once, in front of the room. What
+    // the searches find never depends on it.
+    void warmSearchIndex();
 
 Q_SIGNALS:
     void criteriaChanged();
@@ -173,6 +179,7 @@ Q_SIGNALS:
     void searchFocusRequested();
 
 private:
+    void warmSlice();
     class Batch;
     friend class Batch;
 
@@ -214,6 +221,7 @@ private:
     FoundList m_found;
     int m_top = 0;
     SearchIndex m_index;
+    int m_warmNext = -1; // the next record warmSlice() prepares; -1: none due
     std::vector<char> m_countryOk;
 
     int m_batchDepth = 0;

@@ -324,6 +324,9 @@ TEST_F(TwoScreensTest, HallDisplayGoesToTheHallScreenFollowsTheEveningAndComesBa
         });
         script.add(QStringLiteral("the display shows them up next"),
                    [&] { return upNext(hallDisplay()).mid(0, 2) == queued; });
+        // The recovery files are written by a thread of their own: wait for it.
+        script.add(QStringLiteral("mon2.txt is written"),
+                   [&] { return MonitorPositionFile::read(m_dir.path()).has_value(); });
         script.act(QStringLiteral("the display's position is in mon2.txt"), [&] {
             const std::optional<QPoint> at = MonitorPositionFile::read(m_dir.path());
             ASSERT_TRUE(at.has_value()) << "no mon2.txt beside the queue files";

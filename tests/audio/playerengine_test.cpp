@@ -171,6 +171,31 @@ TEST_F(PlayerEngineTest, LoadTakesTheVolumeSliderAndNormalTempo)
     rig.engine->play();
     const std::vector<float> out = rig.renderSeconds(0.5);
     EXPECT_NEAR(AudioFixtures::rms(out, 2, 0, 2048), 0.5 * 0.5 / std::sqrt(2.0), 0.005);
+    // From the very first block: a dance does not start at full level and fall to its own.
+    EXPECT_NEAR(AudioFixtures::rms(out, 2, 0, 0, 1024), 0.5 * 0.5 / std::sqrt(2.0), 0.01);
+}
+
+TEST_F(PlayerEngineTest, EveryChannelLayoutPlaysAtItsOwnLevelOnBothSidesAtVolumeZero)
+{
+    struct Case {
+        const char* file;
+        int channels;
+    };
+    for (const Case c : {Case{"stereo.wav", 2}, Case{"mono.wav", 1}, Case{"mono.mp3", 1}, Case{"mono.flac", 1}}) {
+        SCOPED_TRACE(c.file);
+        AudioFileEncoder::Options options;
+        options.channels = c.channels;
+        const QString file = path(QString::fromLatin1(c.file));
+        ASSERT_TRUE(AudioFixtures::writeSine(file, 2.0, 1000.0, options));
+        rig.host.volume = 0;
+        rig.load(file);
+        rig.engine->play();
+        const std::vector<float> out = rig.renderSeconds(0.6);
+        for (int side : {0, 1})
+            EXPECT_NEAR(AudioFixtures::toneAmplitude(out, 1000.0, Rate, 2, side, 8192, 8192), 0.5, 0.02)
+                << "channel " << side;
+        rig.engine->stop();
+    }
 }
 
 TEST_F(PlayerEngineTest, EachBandAddsTenDecibelsAtItsCentreAtSliderZero)

@@ -14,6 +14,7 @@
 #include "playback/sequencer.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
+#include "queue/queuefiles.h"
 #include "selector/selector.h"
 #include "settings/settingsfile.h"
 #include "support/databasefixture.h"
@@ -142,8 +143,10 @@ protected:
         return done();
     }
 
+    // A file as it is once the recovery writes have caught up.
     QStringList fileLines(const QString& name) const
     {
+        evening->finishRecoveryWrites();
         return Cp1252::decode(dir.readBytes(name)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     QStringList programTexts() const { return evening->program().texts(); }
@@ -235,6 +238,7 @@ TEST_F(EveningTest, ExitWritesTheDatabaseAndRemovesTheRecoveryFiles)
     queueBySearch(QStringLiteral("mayim"));
     evening->sequencer().play();
     run(2000);
+    evening->finishRecoveryWrites();
     ASSERT_TRUE(dir.exists(QStringLiteral("temp.txt")));
 
     ASSERT_TRUE(evening->shutdown().exitRequested());
@@ -262,6 +266,7 @@ TEST_F(EveningTest, AnInterruptedEveningResumesWithItsLogProgramAndDisplay)
     EXPECT_FALSE(session.resuming());
 
     // The log is rebuilt exactly, so a second crash loses nothing either.
+    evening->finishRecoveryWrites();
     EXPECT_EQ(dir.readBytes(QStringLiteral("temp.txt")),
               QByteArray("Ann\r\ninternational\r\n7:32:10 PM\r\nHora Mare\r\nProgrammer: Bo\r\nMayim\r\nSirba\r\n"));
     EXPECT_EQ(session.eveningPlayed(), (QStringList{Hora, QStringLiteral("Programmer: Bo"), Mayim, Sirba}));

@@ -204,7 +204,7 @@ TEST_F(ChooserTest, ChangeOfProgrammerIsLoggedOnceTheEveningHasBegun)
     EXPECT_FALSE(runningLog.exists()) << "no dance started: no running log to add to";
     EXPECT_EQ(opener.opened.size(), 1) << "a new programmer does not reload the database";
 
-    ASSERT_TRUE(runningLog.writeHeader(QStringLiteral("Bo"), QStringLiteral("international"), QStringLiteral("8:00")));
+    runningLog.writeHeader(QStringLiteral("Bo"), QStringLiteral("international"), QStringLiteral("8:00"));
     runningLog.append(QStringLiteral("Hora"));
     chooser.changeProgrammer();
     chooser.programmerChosen(0);

@@ -245,6 +245,7 @@ TEST_F(StartUpTest, InterruptedEveningIsResumedFromTheRunningLog)
     EXPECT_EQ(session.eveningPlayed(), QStringList{QStringLiteral("Programmer: Bo")});
     EXPECT_EQ(session.playedEarlier().entries(),
               (QStringList{QStringLiteral("Programmer: Ann"), QStringLiteral("Programmer: Bo")}));
+    runningLog.flush();
     EXPECT_EQ(dir.readBytes(QStringLiteral("temp.txt")),
               QByteArray("Ann\r\nisraeli\r\n7:32:10 PM\r\nProgrammer: Bo\r\n"));
 }
@@ -264,6 +265,7 @@ TEST_F(StartUpTest, ResumeEndsWhenTheDatabaseCannotBeLoaded)
     opener.failLoad = true;
     EXPECT_EQ(start(), StartUp::Result::EndProcess);
     EXPECT_TRUE(replay.replayed.isEmpty());
+    runningLog.flush();
     EXPECT_EQ(dir.readBytes(QStringLiteral("temp.txt")), QByteArray("Ann\r\ninternational\r\n8:00 PM\r\nHora\r\n"))
         << "the evening stays resumable";
 }

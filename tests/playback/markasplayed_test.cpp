@@ -13,7 +13,7 @@ TEST_F(DatabaseFixture, ReplayedDanceIsMarkedListedAndLoggedAgain)
     session.dances().append(dance(QStringLiteral("Misirlou")));
     clock.set(QDateTime(QDate(2026, 12, 16), QTime(20, 15), Qt::LocalTime));
     RunningLog log(dir.path());
-    ASSERT_TRUE(log.writeHeader(QStringLiteral("Ann"), QStringLiteral("international"), QStringLiteral("8:00 PM")));
+    log.writeHeader(QStringLiteral("Ann"), QStringLiteral("international"), QStringLiteral("8:00 PM"));
 
     MarkAsPlayed replay(session, log, clock);
     replay.replayPlayed(QStringLiteral("Misirlou"));

@@ -7,8 +7,9 @@ namespace {
 
 class ProgramSequencerQueueTest : public QueueFixture {
 protected:
-    QStringList queueFile() const
+    QStringList queueFile()
     {
+        files.flush();
         QStringList lines =
             QString::fromLatin1(dir.readBytes(QStringLiteral("queue.txt"))).split(QStringLiteral("\r\n"));
         lines.removeAll(QString());

@@ -12,11 +12,12 @@ TEST(RunningLog, HeaderThenEntriesReadBack)
     EXPECT_FALSE(log.exists());
     EXPECT_TRUE(log.read().programmer.isEmpty());
 
-    ASSERT_TRUE(log.writeHeader(QStringLiteral("Ann"), QStringLiteral("israeli"), QStringLiteral("7:32:10 PM")));
-    ASSERT_TRUE(log.append(QStringLiteral("Hora Medura")));
-    ASSERT_TRUE(log.appendProgrammer(QStringLiteral("Tom & Jerry")));
-    ASSERT_TRUE(log.append(QString::fromUtf8("Zemer Atik \u00e9")));
+    log.writeHeader(QStringLiteral("Ann"), QStringLiteral("israeli"), QStringLiteral("7:32:10 PM"));
+    log.append(QStringLiteral("Hora Medura"));
+    log.appendProgrammer(QStringLiteral("Tom & Jerry"));
+    log.append(QString::fromUtf8("Zemer Atik \u00e9"));
 
+    log.flush(); // the writes run on the log's own thread, in order
     EXPECT_EQ(
         dir.readBytes(QStringLiteral("temp.txt")),
         QByteArray("Ann\r\nisraeli\r\n7:32:10 PM\r\nHora Medura\r\nProgrammer: Tom & Jerry\r\nZemer Atik \xe9\r\n"));
@@ -29,7 +30,7 @@ TEST(RunningLog, HeaderThenEntriesReadBack)
     EXPECT_TRUE(RunningLog::isProgrammerEntry(c.entries[1]));
     EXPECT_EQ(RunningLog::programmerOf(c.entries[1]), QStringLiteral("Tom & Jerry"));
 
-    ASSERT_TRUE(log.writeHeader(QStringLiteral("Ann"), QStringLiteral("israeli"), QStringLiteral("7:32:10 PM")));
+    log.writeHeader(QStringLiteral("Ann"), QStringLiteral("israeli"), QStringLiteral("7:32:10 PM"));
     EXPECT_TRUE(log.read().entries.isEmpty()) << "rewriting the header drops the entries";
     EXPECT_TRUE(log.remove());
     EXPECT_FALSE(log.exists());
@@ -96,7 +97,8 @@ TEST(RunningLog, AppendAfterALineCutOffByACrashStartsOnItsOwnLine)
     // A crash while "Zemer Atik" was being written left half of it.
     dir.writeBytes(QStringLiteral("temp.txt"), QByteArray("Ann\r\nisraeli\r\n7:32:10 PM\r\nHora\r\nZem"));
 
-    ASSERT_TRUE(log.append(QStringLiteral("Mayim")));
+    log.append(QStringLiteral("Mayim"));
+    log.flush();
     EXPECT_EQ(dir.readBytes(QStringLiteral("temp.txt")),
               QByteArray("Ann\r\nisraeli\r\n7:32:10 PM\r\nHora\r\nZem\r\nMayim\r\n"));
     EXPECT_EQ(log.read().entries, (QStringList{QStringLiteral("Hora"), QStringLiteral("Zem"), QStringLiteral("Mayim")}))

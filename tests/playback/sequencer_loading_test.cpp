@@ -54,6 +54,10 @@ TEST_F(LoadingTest, AStartLoadsTheFileOnceAndPlaysWhenItHasArrived)
     run(600);
     EXPECT_TRUE(playing());
     EXPECT_EQ(engine.volumeValue(), -1000) << "the record's volume";
+    const QStringList calls = engine.calls();
+    EXPECT_GE(calls.indexOf(QStringLiteral("setVolume(-1000)")), 0);
+    EXPECT_LT(calls.indexOf(QStringLiteral("setVolume(-1000)")), calls.indexOf(QStringLiteral("play()")))
+        << "the dance's own volume is set before it sounds";
     EXPECT_EQ(st().nowPlayingCaption, QStringLiteral("Now Playing:"));
     EXPECT_EQ(st().fromLine, QStringLiteral("Romania"));
     EXPECT_EQ(queue.entries, (QStringList{Mayim, Zemer}));

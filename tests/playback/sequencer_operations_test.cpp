@@ -212,8 +212,7 @@ TEST_F(OperationsTest, LostSpeakerLetsTheProgrammerEndTheProgramWithTheEveningKe
 
 TEST_F(OperationsTest, ResumeReplaysSilentlyWithoutSavingTheQueueOrANewHeader)
 {
-    ASSERT_TRUE(
-        runningLog.writeHeader(QStringLiteral("Ann"), QStringLiteral("international"), QStringLiteral("19:00:00")));
+    runningLog.writeHeader(QStringLiteral("Ann"), QStringLiteral("international"), QStringLiteral("19:00:00"));
     record(Hora).Volume = -300;
     session.setResuming(true);
     seq().replayPlayed(Hora);

@@ -43,6 +43,7 @@ TEST_F(SequencerProgramTest, DancesLeaveTheTopAndTheOverflowRefillsTheRows)
     EXPECT_EQ(adapter.row(0), names[1]);
     EXPECT_EQ(adapter.row(28), firstOverflow) << "refilled from the overflow";
     EXPECT_EQ(adapter.overflowCount(), 5);
+    files.flush();
     EXPECT_TRUE(dir.readBytes(QStringLiteral("queue.txt")).startsWith(names[1].toLatin1() + "\r\n"))
         << "the queue file follows the Program";
 
@@ -60,6 +61,7 @@ TEST_F(SequencerProgramTest, DancesLeaveTheTopAndTheOverflowRefillsTheRows)
 TEST_F(SequencerProgramTest, ReplayOfAnInterruptedEveningSavesNothing)
 {
     program.clearAll();
+    files.flush(); // the emptied Program's file is written before the crash's file is put in its place
     dir.writeLines(QStringLiteral("queue.txt"), {names[7], names[8]});
     const QByteArray queueFile = dir.readBytes(QStringLiteral("queue.txt"));
     session.setResuming(true);
@@ -67,6 +69,7 @@ TEST_F(SequencerProgramTest, ReplayOfAnInterruptedEveningSavesNothing)
     seq().replayPlayed(QStringLiteral("Gone from the database"));
     seq().replayPlayed(names[4]);
     session.setResuming(false);
+    files.flush();
     EXPECT_EQ(dir.readBytes(QStringLiteral("queue.txt")), queueFile) << "read back only after the replay";
     EXPECT_TRUE(program.isEmpty());
     const QStringList all{names[3], QStringLiteral("Gone from the database"), names[4]};

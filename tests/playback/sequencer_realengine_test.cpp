@@ -197,7 +197,11 @@ protected:
         const QDateTime now = clock.now();
         return QDateTime(now.date(), now.time(), Qt::UTC);
     }
-    QStringList queueFile() const { return TextFile::readLines(dir.filePath(QStringLiteral("queue.txt"))).lines; }
+    QStringList queueFile()
+    {
+        files.flush();
+        return TextFile::readLines(dir.filePath(QStringLiteral("queue.txt"))).lines;
+    }
     QStringList tempLines() const { return runningLog.read().entries; }
 
     // The bookkeeping that every step checks: the Program, its file, both
@@ -366,6 +370,50 @@ TEST_F(SequencerRealEngineTest, EveningOfDancesTeaserStopAndMissingFilePlaysOnTh
     EXPECT_DOUBLE_EQ(record(Mayim).Duration, exactLength(Mayim));
     expectBooks({}, {Ajde, Hasapiko, Mayim, BadZemer}, {Ajde, Hasapiko, Mayim, BadZemer},
                 {Ajde, Hasapiko, Hasapiko, Mayim, Mayim}, played);
+}
+
+// A programmer pauses for an announcement, or stops: the dancers must not lose
+// their place, and the time labels keep showing where the dance stands.
+TEST_F(SequencerRealEngineTest, PauseAndStopKeepTheDancesPlaceOnTheLabelsAndGoOnFromIt)
+{
+    struct Case {
+        const char* what;
+        void (Sequencer::*hold)();
+    };
+    for (const Case c : {Case{"paused (F8)", &Sequencer::togglePause}, Case{"stopped (F2)", &Sequencer::stop}}) {
+        SCOPED_TRACE(c.what);
+        seq().play();
+        ASSERT_TRUE(engine->waitForLoad());
+        run(1500);
+        ASSERT_EQ(engine->activity(), AudioEngine::Activity::Playing);
+        const double at = engine->position();
+        const QString elapsed = st().elapsedLabel;
+        EXPECT_EQ(elapsed, QStringLiteral("0:0%1").arg(std::lround(at)));
+        (seq().*c.hold)();
+        run(3000);
+        EXPECT_NE(engine->activity(), AudioEngine::Activity::Playing);
+        EXPECT_EQ(st().elapsedLabel, elapsed) << "the dance's place, not a pause countdown";
+        EXPECT_EQ(st().totalLabel, QStringLiteral("0:03"));
+        EXPECT_EQ(st().nowPlaying, Ajde);
+        const QStringList temp = tempLines();
+
+        // F8 goes on with the dance where it was held.
+        seq().togglePause();
+        ASSERT_TRUE(engine->waitForLoad());
+        run(200);
+        EXPECT_EQ(engine->activity(), AudioEngine::Activity::Playing);
+        EXPECT_EQ(engine->fileName(), pathOf(Ajde));
+        // The marker counts whole seconds, one ahead: the dance goes on within a second after where it was held.
+        EXPECT_GE(engine->position(), at) << "not from 0:00";
+        EXPECT_LE(engine->position(), at + 1.4);
+        EXPECT_EQ(tempLines(), temp) << "going on is not another start";
+        seq().stop();
+        run(200);
+        program.clearAll();
+        for (const QString& entry : {Ajde, Mayim})
+            ASSERT_TRUE(program.AppendToProgram(program.entryFor(entry)));
+        run(200);
+    }
 }
 
 } // namespace

@@ -104,7 +104,10 @@ TEST_F(SpecialEntriesTest, StopBetweenTwoDancesLeavesTheNextOneLoadedAndStopped)
     EXPECT_EQ(st().nowPlaying, Stop);
     EXPECT_EQ(st().nowPlayingCaption, QStringLiteral("Queuing up:"));
     EXPECT_TRUE(st().specialEntry);
+    engine.clearCalls();
     ASSERT_TRUE(runUntil([this] { return st().stoppedShown; }, 6000));
+    EXPECT_TRUE(engine.calls().contains(QStringLiteral("load(%1)").arg(pathOf(record(Mayim)))));
+    EXPECT_FALSE(engine.calls().contains(QStringLiteral("play()"))) << "loaded without a sound: no chirp";
 
     EXPECT_TRUE(st().stoppedShown);
     EXPECT_FALSE(st().started);
@@ -145,11 +148,13 @@ TEST_F(SpecialEntriesTest, AnnouncementsBetweenTwoDancesTakeAlmostNoPauseAndStay
     queue.entries = {Hora, Announce, Mayim, Zemer};
     seq().play();
     playToEnd();
+    engine.clearCalls();
     ASSERT_TRUE(runUntil([this] { return st().nowPlaying == QStringLiteral("ANNOUNCEMENTS     ."); }, 1100));
     EXPECT_EQ(st().showMessage, QStringLiteral("ANNOUNCEMENTS"));
     EXPECT_EQ(pauseBox.text(), QStringLiteral(".1"));
     run(200);
     EXPECT_EQ(st().nowPlaying, Mayim) << "a tenth of a second, not the pause";
+    EXPECT_FALSE(engine.calls().contains(QStringLiteral("play()"))) << "loaded without a sound: no chirp";
     EXPECT_TRUE(st().stoppedShown);
     EXPECT_FALSE(st().started);
     EXPECT_EQ(pauseBox.text(), QStringLiteral("5")) << "the pause box gets its text back";

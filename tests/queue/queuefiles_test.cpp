@@ -1,5 +1,10 @@
+#include "platform/textfile.h"
 #include "queue/queuefiles.h"
 #include "queuefixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 #include <csignal>
@@ -10,8 +15,10 @@ namespace {
 
 class QueueFilesTest : public QueueFixture {
 protected:
-    QStringList fileLines(const char* name) const
+    // What the files hold once the writer thread has caught up.
+    QStringList fileLines(const char* name)
     {
+        files.flush();
         const QString text = QString::fromLatin1(dir.readBytes(QString::fromLatin1(name)));
         QStringList lines = text.split(QStringLiteral("\r\n"));
         if (!lines.isEmpty() && lines.last().isEmpty())
@@ -73,11 +80,13 @@ TEST_F(QueueFilesTest, RoundTripRestoresListsColoursAndRules)
         fillProgram(n);
         fillHolder(35, 100);
         files.SaveQueueFiles();
+        files.flush();
         // Empty lists as at the next start (emptying them writes empty files: put the saved ones back).
         const QByteArray queueFile = dir.readBytes(QStringLiteral("queue.txt"));
         const QByteArray holderFile = dir.readBytes(QStringLiteral("holder.txt"));
         program.clearAll();
         holder.clearAll();
+        files.flush();
         dir.writeBytes(QStringLiteral("queue.txt"), queueFile);
         dir.writeBytes(QStringLiteral("holder.txt"), holderFile);
         files.LoadQueueFiles();
@@ -155,39 +164,41 @@ TEST_F(QueueFilesTest, BadFilesReadWhatIsValid)
     }
 }
 
-// A kill in the middle of a write leaves the last complete file.
+// A kill in the middle of a write leaves the last complete file. The child
+// process writes the two lists' lines the way the writer thread does (a forked
+// child has no writer thread), alternating between two states.
 TEST_F(QueueFilesTest, KillDuringWriteLeavesACompleteFile)
 {
+    const QString queuePath = dir.filePath(QStringLiteral("queue.txt"));
+    const QString holderPath = dir.filePath(QStringLiteral("holder.txt"));
     fillProgram(229);
     fillHolder(228);
+    const QStringList queueLinesA = QueueFiles::queueLines(program);
+    const QStringList holderLinesA = QueueFiles::holderLines(holder);
     files.SaveQueueFiles();
+    files.flush();
     const QByteArray queueA = dir.readBytes(QStringLiteral("queue.txt"));
     const QByteArray holderA = dir.readBytes(QStringLiteral("holder.txt"));
     fillProgram(40);
     fillHolder(3);
+    const QStringList queueLinesB = QueueFiles::queueLines(program);
+    const QStringList holderLinesB = QueueFiles::holderLines(holder);
     files.SaveQueueFiles();
+    files.flush();
     const QByteArray queueB = dir.readBytes(QStringLiteral("queue.txt"));
     const QByteArray holderB = dir.readBytes(QStringLiteral("holder.txt"));
+    ASSERT_EQ(QueueFiles::queueLines(program).size(), 40);
 
+    auto writeBoth = [&] {
+        TextFile::writeLinesAtomic(queuePath, queueLinesA);
+        TextFile::writeLinesAtomic(holderPath, holderLinesA);
+        TextFile::writeLinesAtomic(queuePath, queueLinesB);
+        TextFile::writeLinesAtomic(holderPath, holderLinesB);
+    };
     int sawA = 0;
-    // The writer alternates between the two states, each held by its own lists.
-    fillProgram(229);
-    fillHolder(228);
-    ProgramQueue otherProgram{context};
-    Holder otherHolder{context};
-    for (int i = 0; i < 40; ++i) {
-        if (i < ProgramQueue::RowCount)
-            otherProgram.restoreRow(i, name(i));
-        else
-            otherProgram.restoreOverflow(name(i));
-    }
-    for (int i = 0; i < 3; ++i)
-        otherHolder.restoreEntry(name(i));
-    QueueFiles otherFiles{ProgramDirectory(dir.path()), otherProgram, otherHolder};
     // The kills are spread over about four rounds of writing, however long one takes here.
     const auto start = std::chrono::steady_clock::now();
-    files.SaveQueueFiles();
-    otherFiles.SaveQueueFiles();
+    writeBoth();
     const auto cycle =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
     for (int round = 0; round < 24; ++round) {
@@ -199,10 +210,8 @@ TEST_F(QueueFilesTest, KillDuringWriteLeavesACompleteFile)
             const char go = 1;
             if (write(started[1], &go, 1) != 1)
                 _exit(1);
-            for (;;) {
-                files.SaveQueueFiles();
-                otherFiles.SaveQueueFiles();
-            }
+            for (;;)
+                writeBoth();
         }
         char go = 0;
         ASSERT_EQ(read(started[0], &go, 1), 1);
@@ -220,6 +229,30 @@ TEST_F(QueueFilesTest, KillDuringWriteLeavesACompleteFile)
     }
     // The files started as B: an A proves that the writer was at work when killed.
     EXPECT_GT(sawA, 0);
+}
+
+// A burst of changes while the disk is slow costs the UI thread nothing and
+// still leaves the newest lines on disk; a write that failed is tried again.
+TEST_F(QueueFilesTest, WritesRunOffTheCallingThreadAndCatchUp)
+{
+    fillProgram(5);
+    for (int i = 0; i < 50; ++i)
+        program.InsertIntoProgram(0, entry(name(100 + i)));
+    EXPECT_EQ(fileLines("queue.txt").first(), name(149));
+    EXPECT_EQ(fileLines("queue.txt").size(), 29 + 26);
+
+    // Something in the way (a folder where the file goes, which even root
+    // cannot write over): the write fails.
+    const QString queuePath = dir.filePath(QStringLiteral("queue.txt"));
+    ASSERT_TRUE(QFile::remove(queuePath));
+    ASSERT_TRUE(QDir().mkdir(queuePath));
+    program.InsertIntoProgram(0, entry(name(200)));
+    files.flush();
+    EXPECT_TRUE(QFileInfo(queuePath).isDir());
+    ASSERT_TRUE(QDir().rmdir(queuePath));
+    // A mark changes no line, but the failed file is written now.
+    program.toggleMark(3, false);
+    EXPECT_EQ(fileLines("queue.txt").first(), name(200));
 }
 
 } // namespace

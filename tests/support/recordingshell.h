@@ -36,6 +36,7 @@ public:
     void bringDisplayToFront() override { calls.append(QStringLiteral("bringDisplayToFront")); }
     void closeDisplay() override { calls.append(QStringLiteral("closeDisplay")); }
     void writeProgramLog() override { calls.append(QStringLiteral("writeProgramLog")); }
+    void finishRecoveryWrites() override { calls.append(QStringLiteral("finishRecoveryWrites")); }
 
     // Calls whose name starts with `prefix`.
     QStringList callsStartingWith(const QString& prefix) const;

@@ -42,6 +42,10 @@ public:
     // `pictureExists` (when left empty) from the pictures folder of the
     // program directory.
     void setInputsProvider(std::function<DisplayInputs()> provider);
+    // Where each refresh sends the window's place (twips) for mon2.txt. The
+    // player hands it to the recovery files' writer thread; without one the
+    // display writes the file itself.
+    void setPositionWriter(std::function<void(QPoint)> writer) { m_positionWriter = std::move(writer); }
     // The windows the focus rules and the placement check look at.
     void setMainWindow(QWidget* mainWindow, QWidget* searchBox);
     // While the Setup screen is open the refresh does not check the placement.
@@ -149,6 +153,7 @@ private:
 
     Settings& m_settings;
     QString m_programDir;
+    std::function<void(QPoint)> m_positionWriter;
     DisplayElements m_e;
     DisplayContent m_content;
     std::function<DisplayInputs()> m_inputs;

@@ -308,8 +308,11 @@ void DanceHallDisplay::RefreshDisplay()
     if (m_on && isVisible()) {
         const double dpi =
             QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96.0;
-        MonitorPositionFile::write(m_programDir,
-                                   QPoint(pixelsToTwips(x(), dpi), pixelsToTwips(y(), dpi))); // failure is skipped
+        const QPoint twips(pixelsToTwips(x(), dpi), pixelsToTwips(y(), dpi));
+        if (m_positionWriter)
+            m_positionWriter(twips);
+        else
+            MonitorPositionFile::write(m_programDir, twips); // failure is skipped
     }
     DisplayInputs inputs = m_inputs();
     inputs.options = optionsFrom(m_settings);
