@@ -127,7 +127,7 @@ void PlayerApp::buildQueuePanel()
     connect(m_queuePanel, &QueuePanel::dropped, m_evening.get(), &Evening::afterDrop);
     connect(m_queuePanel, &QueuePanel::dragFinished, m_evening.get(), &Evening::afterDrop);
     connect(m_panel, &SelectorPanel::dragFinished, m_evening.get(), &Evening::afterDrop);
-    connect(m_panel, &SelectorPanel::rowHovered, m_queuePanel, [this] { m_queuePanel->resetHover(); });
+    connect(m_panel, &SelectorPanel::rowHovered, m_queuePanel, [this] { m_queuePanel->hoverLeftForSelector(); });
     m_window->setQueueKeys([&e] { e.queueEditor().deleteMarked(); }, [&e] { e.queueEditor().unmarkAll(); },
                            [&e] { return e.program().anyMarked() || e.holder().anyMarked(); });
 }

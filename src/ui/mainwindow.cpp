@@ -321,8 +321,13 @@ void MainWindow::setProgrammerLabel(const QString& text)
 
 void MainWindow::setSelectorPanel(QWidget* panel)
 {
-    m_danceList->hide();
-    m_danceCount->hide();
+    // The plain list goes for good: hidden, it would still hand every dance of
+    // the table to the accessibility layer as a row of its own, and a screen
+    // reader's search through the window would visit them all.
+    delete m_danceList;
+    m_danceList = nullptr;
+    delete m_danceCount;
+    m_danceCount = nullptr;
     panel->setParent(m_selectorBox);
     m_selectorBox->layout()->addWidget(panel);
     m_selectorBox->setMinimumWidth(panel->minimumSizeHint().width());
@@ -474,6 +479,8 @@ void MainWindow::setDatabaseCaption(const QString& caption)
 
 void MainWindow::updateDanceCount()
 {
+    if (!m_danceCount)
+        return;
     const int count = m_table.count();
     m_danceCount->setText(count == 1 ? QStringLiteral("1 dance") : QStringLiteral("%1 dances").arg(count));
 }

@@ -52,6 +52,7 @@ public:
     // The line under the now-playing title naming the open database.
     void setDatabaseCaption(const QString& caption);
 
+    // The plain list of the table's dances; nullptr once the Selector panel took its place.
     QListView* danceList() const { return m_danceList; }
     DanceListModel* danceModel() const { return m_model; }
     NoticeFrame* noticeFrame() const { return m_noticeFrame; }
@@ -75,7 +76,7 @@ public:
     HelpWindow* helpWindow() const { return m_help; }
 
     void setProgrammerLabel(const QString& text);
-    // Puts the Selector panel in place of the plain list of dances.
+    // Puts the Selector panel in place of the plain list of dances, which is deleted.
     void setSelectorPanel(QWidget* panel);
     // Puts the Program and Holder panel in place of the two plain lists.
     void setQueuePanel(QWidget* panel);

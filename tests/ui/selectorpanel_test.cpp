@@ -7,6 +7,7 @@
 #include "selector/histogrammodel.h"
 #include "selector/queuetarget.h"
 #include "selector/selector.h"
+#include "selector/selectorlists.h"
 #include "session/session.h"
 #include "settings/settings.h"
 #include "support/fixedaudiohost.h"
@@ -28,11 +29,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -314,6 +317,58 @@ TEST_F(SelectorPanelTest, SearchBoxTypesOverItsSelectionAndQueuesOnEnter)
     EXPECT_TRUE(queue.inserted.isEmpty());
     type(Qt::Key_Escape, QString());
     EXPECT_EQ(box->text(), QStringLiteral("Da"));
+}
+
+// Keys typed into the Country list, as a user types them: each picks its
+// entry and runs the filter while the keyboard stays with the list, the
+// blank reaches the regions, and Tab leaves for the search box.
+TEST_F(SelectorPanelTest, TypeAheadCyclesInTheListAndLeavesForTheSearchBox)
+{
+    const QString balkans = QStringLiteral(" Balkans (Bulgaria, Serbia)");
+    const QStringList countries = {QStringLiteral("Serbia"), QStringLiteral("Slovakia"), QStringLiteral("Slovenia"),
+                                   QStringLiteral("Bulgaria"), QStringLiteral("Romania")};
+    for (int i = 0; i < Dances; ++i)
+        session.dances()[i].Country = countries[i % countries.size()];
+    selector.setLists(SelectorLists::countryEntries(countries, {balkans}), SelectorLists::choreographerEntries({}));
+    selector.ApplySelection();
+
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    QComboBox* list = panel->criteria()->countryList();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->hasFocus() || list->lineEdit()->hasFocus());
+    // Each key goes where the keyboard is, as a typed one does.
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    };
+    struct Step {
+        Qt::Key key;
+        const char* country;
+        int found;
+    };
+    const Step steps[] = {
+        {Qt::Key_S, "Serbia", 8},
+        {Qt::Key_S, "Slovakia", 8},
+        {Qt::Key_S, "Slovenia", 8},
+        {Qt::Key_S, "Serbia", 8},
+        {Qt::Key_B, "Bulgaria", 8},
+        {Qt::Key_Space, "  ALL", Dances},
+        {Qt::Key_Space, " Balkans (Bulgaria, Serbia)", 16},
+        {Qt::Key_Down, "Bulgaria", 8},
+        {Qt::Key_Up, " Balkans (Bulgaria, Serbia)", 16},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.country);
+        press(step.key);
+        EXPECT_EQ(selector.criteria().country, QString::fromLatin1(step.country));
+        EXPECT_EQ(selector.foundCount(), step.found);
+        EXPECT_EQ(QApplication::focusWidget()->window(), panel.get());
+        EXPECT_NE(QApplication::focusWidget(), panel->searchBox()) << "the keyboard left the list";
+    }
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), panel->searchBox());
+    EXPECT_EQ(selector.criteria().country, balkans);
 }
 
 } // namespace

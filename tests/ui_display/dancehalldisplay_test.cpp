@@ -366,6 +366,43 @@ TEST_F(DanceHallDisplayTest, AnUnreadablePictureKeepsThePreviousOne)
     EXPECT_EQ(m_display->elements().bandName->text(), QStringLiteral("Mayim Mayim"));
 }
 
+// The Previously lines end at the picture's left edge; with no picture to
+// show they must still have room for their names.
+TEST_F(DanceHallDisplayTest, PreviousLinesShowTheirNamesWithOrWithoutPictures)
+{
+    const TempProgramDir withoutFolder; // as on the demo
+    const TempProgramDir onlyRomania;   // a picture for the dance playing, no default.jpg
+    QDir(onlyRomania.path()).mkpath(QStringLiteral("pictures"));
+    writePicture(onlyRomania.filePath(QStringLiteral("pictures/Romania.jpg")), QColor(0, 43, 127));
+    struct Case {
+        const char* name;
+        const TempProgramDir& home;
+        bool pictureShown;
+    };
+    for (const Case& c : {Case{"no pictures folder", withoutFolder, false}, Case{"one picture", onlyRomania, true}}) {
+        SCOPED_TRACE(c.name);
+        DanceHallDisplay display(m_settings, c.home.path());
+        display.setMainWindow(&m_main, &m_search);
+        display.setInputsProvider([this] { return m_in; });
+        display.switchOn();
+        ASSERT_TRUE(display.isVisible());
+        const DisplayElements& e = display.elements();
+        EXPECT_EQ(e.picture->isVisible(), c.pictureShown);
+        const QStringList names = {QStringLiteral("Ersko Kolo"), QStringLiteral("Syrtos Kitrinos")};
+        for (int k = 0; k < 2; ++k) {
+            const QLabel* line = e.previous[k];
+            EXPECT_EQ(line->text(), names[k]);
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_GE(line->width(), QFontMetrics(line->font()).horizontalAdvance(names[k]))
+                << "line " << k + 1 << " is " << line->width() << " px wide";
+            if (c.pictureShown) {
+                EXPECT_LE(line->geometry().right(), e.picture->x()) << "the line runs under the picture";
+            }
+        }
+        display.switchOff();
+    }
+}
+
 TEST_F(DanceHallDisplayTest, ScreenSaverBringsTheDisplayToTheFront)
 {
     ScreenSaverTimer timer;

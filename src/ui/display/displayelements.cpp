@@ -110,6 +110,9 @@ void DisplayElements::create(QWidget* window)
     }
     picture = label(window, QString(), 10, Qt::AlignCenter);
     picture->lower();
+    // Hidden until a picture is loaded: an empty picture would still count as
+    // shown, and the Previously lines end at its left edge.
+    picture->hide();
 
     customizeNotice = label(window, QString(), 13.5);
     customizeNotice->setFont(hallFont(13.5, true));

@@ -259,12 +259,17 @@ void QueuePanel::hovered(QueueRowsView* view, int row)
 
 void QueuePanel::resetHover()
 {
+    hoverLeftForSelector();
+    if (m_services.hoverEntry)
+        m_services.hoverEntry(QString());
+}
+
+void QueuePanel::hoverLeftForSelector()
+{
     m_programHeader->resetCaption();
     m_holderHeader->resetCaption();
     m_trash->setGreyShown(false);
     showHolderScrollBar(false);
-    if (m_services.hoverEntry)
-        m_services.hoverEntry(QString());
 }
 
 void QueuePanel::mouseMoveEvent(QMouseEvent* event)

@@ -48,10 +48,13 @@ public:
 
     // Takes the panel background from the settings; after the Setup screen saved.
     void applySettings();
-    // The mouse moved over the window background, the Selector rows or
-    // another control: the headers read "Program" and "Holder" again, the
-    // grey trash can and the Holder's scroll bar hide, the hover line empties.
+    // The mouse moved over the window background or another control: the
+    // headers read "Program" and "Holder" again, the grey trash can and the
+    // Holder's scroll bar hide, the hover line empties.
     void resetHover();
+    // The mouse moved over the Selector rows, which fill the shared hover line
+    // themselves: as resetHover(), but the hover line is left to them.
+    void hoverLeftForSelector();
     // The wheel over the Holder rows scrolls it only while this is on (off
     // while the playlist frame covers the Holder).
     void setHolderWheelEnabled(bool enabled) { m_holderWheel = enabled; }

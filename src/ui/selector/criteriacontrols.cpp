@@ -480,27 +480,73 @@ void CriteriaControls::sync()
     m_syncing = false;
 }
 
+QComboBox* CriteriaControls::listOf(const QObject* watched) const
+{
+    for (QComboBox* list : {m_country, m_choreographer}) {
+        if (list && (watched == list || watched == list->lineEdit()))
+            return list;
+    }
+    return nullptr;
+}
+
 bool CriteriaControls::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_countryFrame && event->type() == QEvent::MouseButtonDblClick) {
         Q_EMIT countryFrameDoubleClicked();
         return true;
     }
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    // Type-ahead: a character typed into a list picks its entry and runs the filter.
-    const bool country = watched == m_country || watched == m_country->lineEdit();
-    const bool choreographer = watched == m_choreographer || watched == m_choreographer->lineEdit();
-    if (!country && !choreographer)
-        return QWidget::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    if (text.size() != 1 || !text.at(0).isLetterOrNumber() ||
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return QWidget::eventFilter(watched, event);
-    if (country)
-        m_selector.countryKey(text.at(0));
-    else
-        m_selector.choreographerKey(text.at(0));
+    QComboBox* list = listOf(watched);
+    if (list && event->type() == QEvent::FocusOut && m_typedAheadIn == list)
+        m_typedAheadIn = nullptr;
+    if (list && event->type() == QEvent::KeyPress && listKey(list, *static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// Type-ahead in the Country and Choreographer lists. A character key picks
+// the entry by its first character and runs the filter (a blank cycles
+// through "  ALL" and the regions, whose entries begin with a blank); Up and
+// Down pick the entry above or below. While the user picks this way the
+// keyboard stays with the list, so the same letter again moves on to the
+// next entry. Once they have, Tab, Shift+Tab and Enter leave the list for
+// the search box (its text selected), where a filter run would have put the
+// keyboard; a click elsewhere goes where it is.
+bool CriteriaControls::listKey(QComboBox* list, const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int code = key.key();
+    if (m_typedAheadIn == list &&
+        (code == Qt::Key_Tab || code == Qt::Key_Backtab || code == Qt::Key_Return || code == Qt::Key_Enter)) {
+        m_typedAheadIn = nullptr;
+        Q_EMIT listLeftFromKeyboard();
+        return true;
+    }
+    const bool country = list == m_country;
+    const QString text = key.text();
+    const bool character = text.size() == 1 && (text.at(0).isLetterOrNumber() || text.at(0) == QLatin1Char(' '));
+    if (!character && code != Qt::Key_Up && code != Qt::Key_Down)
+        return false;
+
+    m_typedAheadIn = list;
+    m_pickingFromKeyboard = true;
+    if (character) {
+        if (country)
+            m_selector.countryKey(text.at(0));
+        else
+            m_selector.choreographerKey(text.at(0));
+    } else {
+        const QStringList& entries = country ? m_countryEntries : m_choreographerEntries;
+        const SelectionCriteria& c = m_selector.criteria();
+        const int current = static_cast<int>(entries.indexOf(country ? c.country : c.choreographer));
+        const int next = std::clamp(current + (code == Qt::Key_Down ? 1 : -1), 0, static_cast<int>(entries.size()) - 1);
+        if (!entries.isEmpty() && next != current) {
+            if (country)
+                m_selector.selectCountry(entries[next]);
+            else
+                m_selector.selectChoreographer(entries[next]);
+        }
+    }
+    m_pickingFromKeyboard = false;
     return true;
 }

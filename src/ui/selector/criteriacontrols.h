@@ -12,6 +12,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,10 +59,17 @@ public:
     QPushButton* clearButton() const { return m_clear; }
     QPushButton* superClearButton() const { return m_superClear; }
 
+    // True while a key pressed in the Country or Choreographer list picks its
+    // entry: the filter run it starts leaves the keyboard in the list.
+    bool pickingFromKeyboard() const { return m_pickingFromKeyboard; }
+
 Q_SIGNALS:
     // The "Country" frame was double-clicked: the Dance Hall Display switches
     // its extra column between country and complexity.
     void countryFrameDoubleClicked();
+    // The user left a list they typed ahead in from the keyboard (Tab,
+    // Shift+Tab, Enter): the search box takes the keyboard.
+    void listLeftFromKeyboard();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +84,8 @@ private:
     QRadioButton* option(QButtonGroup* group, const QString& caption, int id, const char* name);
     void sync();
     void syncList(QComboBox* list, QStringList& shown, const QStringList& entries, const QString& text);
+    QComboBox* listOf(const QObject* watched) const;
+    bool listKey(QComboBox* list, const QKeyEvent& key);
 
     Selector& m_selector;
     QButtonGroup* m_complexity = nullptr;
@@ -102,4 +112,6 @@ private:
     QPushButton* m_clear = nullptr;
     QPushButton* m_superClear = nullptr;
     bool m_syncing = false;
+    bool m_pickingFromKeyboard = false;
+    QComboBox* m_typedAheadIn = nullptr; // the list with the keyboard that picked by key
 };

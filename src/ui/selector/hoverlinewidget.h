@@ -6,9 +6,12 @@
 
 class QLabel;
 
-// The hover line under the Selector rows: energy, complexity, choreographer,
-// "From:"/"By:" with its value, and length in one line, the comment under it.
-// Its height stays the same whatever it shows, so the panel never jumps.
+// The hover line under the Selector rows: energy, complexity and
+// choreographer, then "From:"/"By:" with its value and the length, then the
+// comment.
+// Its height stays the same whatever it shows, so the panel never jumps. A
+// text wider than its field's room ends in "…"; the field's tooltip and
+// accessible name hold it whole.
 class HoverLineWidget : public QWidget {
     Q_OBJECT
 public:
@@ -17,8 +20,13 @@ public:
     void showLine(const PanelHoverLine& line);
     const PanelHoverLine& line() const { return m_line; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QLabel* field(const char* name);
+    // Each field shows as much of its text as its width holds.
+    void fitTexts();
 
     PanelHoverLine m_line;
     QLabel* m_energy;

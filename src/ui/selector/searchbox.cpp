@@ -19,6 +19,8 @@ SearchBox::SearchBox(Selector& selector, QWidget* parent)
             setText(text);
     });
     connect(&m_selector, &Selector::searchFocusRequested, this, [this] {
+        if (m_focusKeeper && m_focusKeeper())
+            return;
         // While a typed character replaces the text, the filter run for the
         // emptied box asks for the focus too late: selecting the character
         // now would make the next key replace it.

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 class Selector;
 
 // The Selector's search box. Every change of its text goes to the Selector,
@@ -17,6 +19,9 @@ public:
 
     // Gives the box the focus with its whole text selected.
     void focusAndSelectAll();
+    // While `keeper` returns true, the Selector's requests for the focus
+    // leave the keyboard where it is (a list being typed ahead in keeps it).
+    void setFocusKeeper(std::function<bool()> keeper) { m_focusKeeper = std::move(keeper); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -25,4 +30,5 @@ protected:
 private:
     Selector& m_selector;
     bool m_replacing = false;
+    std::function<bool()> m_focusKeeper;
 };

@@ -63,6 +63,8 @@ SelectorPanel::SelectorPanel(Services services, QWidget* parent)
     connect(&selector, &Selector::rowsChanged, this, &SelectorPanel::syncRows);
     connect(&selector, &Selector::topChanged, this, &SelectorPanel::syncRows);
     connect(m_criteria, &CriteriaControls::countryFrameDoubleClicked, this, &SelectorPanel::countryFrameDoubleClicked);
+    m_search->setFocusKeeper([this] { return m_criteria->pickingFromKeyboard(); });
+    connect(m_criteria, &CriteriaControls::listLeftFromKeyboard, m_search, &SearchBox::focusAndSelectAll);
     connect(&m_services.session, &Session::databaseChanged, this, &SelectorPanel::applySettings);
     applySettings();
     syncRows();
