@@ -21,19 +21,23 @@ QString refusalEnding(TagCaller caller)
     return QStringLiteral(".  This is a tiny bit excessive.  Modify the display name to avoid the duplication.");
 }
 
-// Every tagging step keeps the base of the first split, so the names tried
-// are `name` and base#n+1, base#n+2, ... up to the first one nobody carries.
+// Every tagging step keeps the base of the first split and counts on from its
+// number, so the names tried are `name`, base#n+1, base#n+2, ... up to the
+// first one nobody carries. Counting (rather than splitting each new name
+// again) also moves on from a name that is a tag alone: "#01" splits into an
+// empty base and number 0 and would otherwise be tagged "#01" again.
 template <typename Taken> TagOutcome tagUntilFree(const QString& name, TagCaller caller, const Taken& taken)
 {
-    QString current = name;
-    while (taken(current)) {
-        const TagSplit split = splitTag(current);
-        if (split.number >= LargestTag)
-            return {name, QStringLiteral("You have ") + QString::number(split.number) +
-                              QStringLiteral(" duplicate tags for ") + split.base + refusalEnding(caller)};
-        current = withTag(split.base, split.number + 1);
+    if (!taken(name))
+        return {name, QString()};
+    const TagSplit split = splitTag(name);
+    for (int number = split.number; number < LargestTag; ++number) {
+        const QString next = withTag(split.base, number + 1);
+        if (!taken(next))
+            return {next, QString()};
     }
-    return {current, QString()};
+    return {name, QStringLiteral("You have ") + QString::number(LargestTag) + QStringLiteral(" duplicate tags for ") +
+                      split.base + refusalEnding(caller)};
 }
 
 } // namespace
