@@ -7,6 +7,7 @@
 #include "display/monitorpositionfile.h"
 #include "evening/evening.h"
 #include "platform/clock.h"
+#include "playback/runninglog.h"
 #include "playback/sequencer.h"
 #include "playback/specialentries.h"
 #include "queue/danceendsat.h"
@@ -67,7 +68,7 @@ DisplayInputs Evening::displayInputs() const
     const QStringList& played = m_session.playedEarlier().entries();
     const int first = std::max(0, static_cast<int>(played.size()) - static_cast<int>(in.playedEarlier.size()));
     for (int i = first, row = 0; i < played.size(); ++i, ++row) {
-        const int colour = m_program->danceColour(played[i]);
+        const int colour = RunningLog::isProgrammerEntry(played[i]) ? -1 : m_program->danceColour(played[i]);
         in.playedEarlier[static_cast<size_t>(row)] = {played[i], colour < 0 ? DisplayColour::White : colour};
     }
     const RowLook::Colours colours = RowLook::Colours::fromSettings(m_settings, db);

@@ -148,6 +148,9 @@ bool ProgramQueue::strikeFor(const ProgramEntry& entry) const
 
 const DanceRecord* ProgramQueue::record(const QString& text) const
 {
+    // Special entries and messages are never looked up (a failed lookup costs a pass over the table).
+    if (!Entry::namesDance(Entry::kindOf(text)))
+        return nullptr;
     const int index = m_context.dances.FindDanceByName(text);
     return index < m_context.dances.count() ? &m_context.dances[index] : nullptr;
 }
