@@ -45,11 +45,3 @@ RowLook RowLook::of(const DanceRecord* dance, const Colours& colours)
     look.video = !dance->VideoFile.isEmpty();
     return look;
 }
-
-bool IsBrightColor(int rgb)
-{
-    const int red = rgb & 0xFF;
-    const int green = (rgb >> 8) & 0xFF;
-    const int blue = (rgb >> 16) & 0xFF;
-    return 0.299 * red + 0.587 * green + 0.114 * blue > 77.0;
-}

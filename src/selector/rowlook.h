@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/databasefiles.h"
+#include "settings/brightcolor.h"
 
 #include <QString>
 
@@ -45,7 +46,3 @@ public:
 
     bool operator==(const RowLook&) const = default;
 };
-
-// True for a colour whose 0.299 R + 0.587 G + 0.114 B exceeds 77: text on it
-// is drawn black, on any other colour white. `rgb` has red in the low byte.
-bool IsBrightColor(int rgb);

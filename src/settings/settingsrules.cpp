@@ -10,6 +10,8 @@ namespace {
 
 constexpr int MaxDisplayOffset = 150000;
 
+} // namespace
+
 bool isIllegalInName(QChar c)
 {
     switch (c.unicode()) {
@@ -27,8 +29,6 @@ bool isIllegalInName(QChar c)
         return false;
     }
 }
-
-} // namespace
 
 void applyDisplayRules(Settings& s)
 {

@@ -31,6 +31,9 @@ void applyStartUpDisplaySize(Settings& settings);
 bool applyMouseWheelRule(Settings& settings);
 // A centre-panel fraction of 0 or less, or 1 or more, becomes 0.5.
 void applyCentreFractionRule(Settings& settings);
+// \ / | : < > * ? and the double quote: characters a programmer name may not
+// hold; the Setup screen refuses them and the readers replace them.
+bool isIllegalInName(QChar c);
 // Replaces \ / | : < > * ? and double quotes in programmer names by "-";
 // returns the names (as read) that held any.
 QStringList replaceIllegalNameCharacters(Settings& settings);
