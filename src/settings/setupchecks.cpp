@@ -24,11 +24,23 @@ constexpr int CloseGreen = 90;
 constexpr int CloseBlue = 120;
 constexpr int SampleWhiteUpTo = 128;
 
-int red(int rgb) { return rgb & 0xFF; }
-int green(int rgb) { return (rgb >> 8) & 0xFF; }
-int blue(int rgb) { return (rgb >> 16) & 0xFF; }
+int red(int rgb)
+{
+    return rgb & 0xFF;
+}
+int green(int rgb)
+{
+    return (rgb >> 8) & 0xFF;
+}
+int blue(int rgb)
+{
+    return (rgb >> 16) & 0xFF;
+}
 
-bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+bool blank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
 
 bool allTypeCaptionsBlank(const Settings& values, DatabaseId db)
 {

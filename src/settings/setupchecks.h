@@ -52,9 +52,9 @@ inline constexpr int MaxPauseSeconds = 50;
 QString pauseText(const QString& text);
 
 struct MouseWheelInput {
-    QString text;    // what the box shows (and the file stores) after the rule
-    QString message; // empty when there is nothing to say
-    int amount = 10; // the scroll amount that takes effect
+    QString text;      // what the box shows (and the file stores) after the rule
+    QString message;   // empty when there is nothing to say
+    int amount = 10;   // the scroll amount that takes effect
     bool valid = true; // false: not a number, nothing takes effect
 };
 // "Mousewheel Scroll Amount": not a number is refused with a message; above

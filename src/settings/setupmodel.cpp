@@ -3,12 +3,15 @@
 #include <algorithm>
 
 SetupModel::SetupModel(int systemButtonColour)
-    : m_values(Settings::setupInitialValues()), m_systemButtonColour(systemButtonColour)
+    : m_values(Settings::setupInitialValues())
+    , m_systemButtonColour(systemButtonColour)
 {
 }
 
 SetupModel::SetupModel(const SettingsFile::SetupRead& read, int systemButtonColour)
-    : m_values(read.settings), m_systemButtonColour(systemButtonColour), m_fileExisted(read.fileExists)
+    : m_values(read.settings)
+    , m_systemButtonColour(systemButtonColour)
+    , m_fileExisted(read.fileExists)
 {
 }
 
