@@ -324,15 +324,14 @@ TEST_F(TwoScreensTest, HallDisplayGoesToTheHallScreenFollowsTheEveningAndComesBa
         });
         script.add(QStringLiteral("the display shows them up next"),
                    [&] { return upNext(hallDisplay()).mid(0, 2) == queued; });
-        // The recovery files are written by a thread of their own: wait for it.
-        script.add(QStringLiteral("mon2.txt is written"),
-                   [&] { return MonitorPositionFile::read(m_dir.path()).has_value(); });
-        script.act(QStringLiteral("the display's position is in mon2.txt"), [&] {
+        // The recovery files are written by a thread of their own: the newest
+        // place (the frame's corner, as move() takes it) reaches mon2.txt.
+        script.add(QStringLiteral("the display's position is in mon2.txt"), [&] {
             const std::optional<QPoint> at = MonitorPositionFile::read(m_dir.path());
-            ASSERT_TRUE(at.has_value()) << "no mon2.txt beside the queue files";
-            EXPECT_EQ(*at, twips(hallDisplay()->pos())); // the frame's corner, as move() takes it
-            EXPECT_TRUE(hallDisplay()->grab().save(QStringLiteral("/tmp/twoscreens_normal.png")));
+            return at.has_value() && *at == twips(hallDisplay()->pos());
         });
+        script.act(QStringLiteral("a picture of the display"),
+                   [&] { EXPECT_TRUE(hallDisplay()->grab().save(QStringLiteral("/tmp/twoscreens_normal.png"))); });
         // Whichever window has the keyboard, F1 plays and typing goes to the search box.
         script.act(QStringLiteral("F1"), [&] { sendKey(Qt::Key_F1); });
         script.add(QStringLiteral("the display shows the first dance playing"), [&] {
