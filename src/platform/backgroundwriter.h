@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/diskqueue.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
+#include <map>
 #include <mutex>
-#include <thread>
-#include <utility>
-#include <vector>
+#include <set>
 
 // Writes the program's recovery files on a thread of its own, so that the UI
 // thread never waits for a disk while the programmer works in front of the
@@ -23,28 +23,19 @@
 // writes what is still waiting before it returns.
 class BackgroundFileWriter {
 public:
-    BackgroundFileWriter();
-    ~BackgroundFileWriter();
-    BackgroundFileWriter(const BackgroundFileWriter&) = delete;
-    BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
-
     // Queues `lines` (each written followed by CR LF, Windows-1252) for `path`.
     void write(const QString& path, QStringList lines);
     // Returns once every write queued before the call is on disk (or failed).
-    void flush();
+    void flush() { m_disk.flush(); }
     // True when the last finished write of `path` failed (its previous content
     // stayed); cleared by the next successful write of it.
     bool failed(const QString& path) const;
 
 private:
-    void run();
+    void writeWaiting(const QString& path);
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::vector<std::pair<QString, QStringList>> m_waiting;
-    std::vector<QString> m_failed;
-    bool m_writing = false;
-    bool m_stopping = false;
-    std::thread m_thread;
+    std::map<QString, QStringList> m_waiting; // the newest lines of each path not yet written
+    std::set<QString> m_failed;
+    DiskQueue m_disk; // last: its destructor runs the waiting writes while the rest still exists
 };
