@@ -296,7 +296,36 @@ void MainWindow::buildMenus()
             m_commands.resetDisplay();
     });
     options->addSeparator();
-    m_toneControl = option(QStringLiteral("Tone Control"), m_commands.toneControl, "toneControl", Qt::CTRL | Qt::Key_T);
+    m_setupScreen = option(QStringLiteral("Setup Screen"), m_commands.setupScreen, "setupScreen", Qt::CTRL | Qt::Key_I);
+    m_countryHierarchy = option(QStringLiteral("Country Hierarchy"), m_commands.countryHierarchy, "countryHierarchy",
+                                Qt::CTRL | Qt::Key_H);
+
+    QMenu* utilities = menuBar()->addMenu(QStringLiteral("&Utilities"));
+    utilities->setObjectName(QStringLiteral("utilitiesMenu"));
+    auto utility = [this, utilities](const QString& caption, const std::function<void()>& run, const char* name,
+                                     QKeyCombination key) {
+        QAction* action = utilities->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(static_cast<bool>(run));
+        if (key.key() != Qt::Key_unknown) {
+            action->setShortcut(QKeySequence(key));
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        connect(action, &QAction::triggered, this, [run] {
+            if (run)
+                run();
+        });
+        return action;
+    };
+    m_recheckDatabase = utility(QStringLiteral("Recheck Dance Database"), m_commands.recheckDatabase, "recheckDatabase",
+                                Qt::CTRL | Qt::Key_R);
+    m_searchLostMusic = utility(QStringLiteral("Search for Lost Music"), m_commands.searchLostMusic, "searchLostMusic",
+                                QKeyCombination(Qt::Key_unknown));
+    m_exportSelected = utility(QStringLiteral("Export Selected Dance List"), m_commands.exportSelected,
+                               "exportSelected", Qt::CTRL | Qt::Key_E);
+    utilities->addSeparator();
+    m_toneControl =
+        utility(QStringLiteral("Tone Control"), m_commands.toneControl, "toneControl", Qt::CTRL | Qt::Key_T);
 
     m_help = new HelpWindow(this);
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -436,9 +465,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (!widget || widget->window() != this)
         return false;
     const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
+    // The selection keys and the menu keys that a text box would otherwise
+    // take for itself (Ctrl+H is a backspace, Ctrl+E an end of line there).
     const bool selectionKey = key == QKeyCombination(Qt::ControlModifier, Qt::Key_C) ||
                               key == QKeyCombination(Qt::ControlModifier, Qt::Key_S) ||
-                              key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C);
+                              key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C) ||
+                              key == QKeyCombination(Qt::ControlModifier, Qt::Key_I) ||
+                              key == QKeyCombination(Qt::ControlModifier, Qt::Key_H) ||
+                              key == QKeyCombination(Qt::ControlModifier, Qt::Key_R) ||
+                              key == QKeyCombination(Qt::ControlModifier, Qt::Key_E);
     const bool listKey = (key == QKeyCombination(Qt::Key_Escape) && m_anyMarked) ||
                          (key == QKeyCombination(Qt::Key_Delete) && m_anyMarked && m_anyMarked());
     // Swallowing the override (not accepting it) lets the shortcut run.

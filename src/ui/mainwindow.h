@@ -31,6 +31,14 @@ public:
         std::function<void()> changeProgrammer;
         std::function<void()> changeDatabase;
         std::function<void()> toneControl;
+        // Options "Setup Screen" (Ctrl+I) and "Country Hierarchy" (Ctrl+H).
+        std::function<void()> setupScreen;
+        std::function<void()> countryHierarchy;
+        // Utilities "Recheck Dance Database" (Ctrl+R), "Search for Lost Music"
+        // and "Export Selected Dance List" (Ctrl+E).
+        std::function<void()> recheckDatabase;
+        std::function<void()> searchLostMusic;
+        std::function<void()> exportSelected;
         // "Clear Major Selections" (Ctrl+C) and "Super Clear" (Ctrl+S, Ctrl+Shift+C).
         std::function<void()> clearSelections;
         std::function<void()> superClear;
@@ -64,6 +72,11 @@ public:
     QAction* changeDatabaseAction() const { return m_changeDatabase; }
     QAction* quickHelpAction() const { return m_quickHelp; }
     QAction* toneControlAction() const { return m_toneControl; }
+    QAction* setupScreenAction() const { return m_setupScreen; }
+    QAction* countryHierarchyAction() const { return m_countryHierarchy; }
+    QAction* recheckDatabaseAction() const { return m_recheckDatabase; }
+    QAction* searchLostMusicAction() const { return m_searchLostMusic; }
+    QAction* exportSelectedAction() const { return m_exportSelected; }
     QAction* clearSelectionsAction() const { return m_clearSelections; }
     QAction* superClearAction() const { return m_superClear; }
     QAction* duplicateWarningAction() const { return m_duplicateWarning; }
@@ -123,6 +136,11 @@ private:
     QAction* m_changeDatabase = nullptr;
     QAction* m_quickHelp = nullptr;
     QAction* m_toneControl = nullptr;
+    QAction* m_setupScreen = nullptr;
+    QAction* m_countryHierarchy = nullptr;
+    QAction* m_recheckDatabase = nullptr;
+    QAction* m_searchLostMusic = nullptr;
+    QAction* m_exportSelected = nullptr;
     QAction* m_clearSelections = nullptr;
     QAction* m_superClear = nullptr;
     QAction* m_duplicateWarning = nullptr;
