@@ -6,7 +6,7 @@
 // nothing is shown or recorded.
 class QuietPrompts final : public Prompts {
 public:
-    void message(const QString&) override {}
+    void message(const QString&, const QString&) override {}
     bool askYesNo(const QString&, Default defaultButton, const QString&) override
     {
         return defaultButton == Default::First;

@@ -17,7 +17,7 @@ public:
         m_orderAnswer = false;
     }
 
-    void message(const QString&) override {}
+    void message(const QString&, const QString&) override {}
     bool askYesNo(const QString& text, Default) override
     {
         const bool yes = nextAnswer();

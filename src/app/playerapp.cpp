@@ -10,6 +10,8 @@
 #include "queue/queueeditor.h"
 #include "selector/selector.h"
 #include "ui/display/dancehalldisplay.h"
+#include "ui/maintenance/exportlistwindow.h"
+#include "ui/maintenance/finddanceswindow.h"
 #include "ui/mainwindow.h"
 #include "ui/playback/playerpanel.h"
 #include "ui/playback/tonecontrolwindow.h"
@@ -66,6 +68,28 @@ void PlayerApp::buildWindows()
     };
     commands.toneControl = [this] {
         m_toneWindow->showAndRefill();
+    };
+    // Built at first use: each holds a file system model with a thread of its own.
+    commands.searchLostMusic = [this, &e] {
+        if (!m_findDances) {
+            m_findDances = std::make_unique<FindDancesWindow>(
+                LostMusicSearch::Services{e.session().dances(), e.selector(), e.paths(), e.directory().path(),
+                                          m_prompts, m_notices, m_clock},
+                e.directory().path(), m_window.get());
+        }
+        m_findDances->showFresh();
+    };
+    commands.exportSelected = [this, &e] {
+        if (!m_exportList) {
+            // The tabular view has no grid yet, so no export finds it showing.
+            DanceExporter::TabularRows noGrid = [] {
+                return std::optional<std::vector<DanceExport::TabularRow>>();
+            };
+            m_exportList = std::make_unique<ExportListWindow>(
+                DanceExporter::Services{e.selector(), m_prompts, e.directory().path(), std::move(noGrid)}, e.paths(),
+                m_window.get());
+        }
+        m_exportList->showFresh();
     };
     commands.clearSelections = [&e] {
         e.selector().clearSelections();

@@ -15,6 +15,8 @@
 class ChooserWindow;
 class DanceHallDisplay;
 class Evening;
+class ExportListWindow;
+class FindDancesWindow;
 class MainWindow;
 class PlayerPanel;
 class QueuePanel;
@@ -72,6 +74,8 @@ private:
     std::unique_ptr<ChooserWindow> m_chooserWindow;
     std::unique_ptr<StartingUpWindow> m_startingUp;
     std::unique_ptr<ToneControlWindow> m_toneWindow;
+    std::unique_ptr<FindDancesWindow> m_findDances;
+    std::unique_ptr<ExportListWindow> m_exportList;
     std::unique_ptr<DanceHallDisplay> m_display;
     SelectorPanel* m_panel = nullptr;
     QueuePanel* m_queuePanel = nullptr;

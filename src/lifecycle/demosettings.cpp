@@ -12,7 +12,7 @@ namespace {
 // Nobody to answer questions while the demo is set up: a failure shows as a false result.
 class NoPrompts final : public Prompts {
 public:
-    void message(const QString&) override {}
+    void message(const QString&, const QString&) override {}
     bool askYesNo(const QString&, Default, const QString&) override { return false; }
     bool askOkCancel(const QString&) override { return false; }
     int choose(const Choice&) override { return 3; }

@@ -11,8 +11,8 @@ public:
     enum class Default { First, Second };
 
     virtual ~Prompts() = default;
-    // A message with an OK button.
-    virtual void message(const QString& text) = 0;
+    // A message with an OK button. An empty title gives the program's name.
+    virtual void message(const QString& text, const QString& title = QString()) = 0;
     // Yes/No; returns true for Yes. An empty title gives the program's name.
     virtual bool askYesNo(const QString& text, Default defaultButton = Default::First,
                           const QString& title = QString()) = 0;

@@ -164,7 +164,10 @@ bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* err
         setError(error, file.errorString());
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // The flush is checked here: a disk that fills up part-way through the
+    // buffered bytes fails only the flush, which commit() would not notice,
+    // and the cut-off file would replace the whole one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         setError(error, file.errorString());
         file.cancelWriting();
         return false;

@@ -68,6 +68,15 @@ public:
         return any;
     }
 
+    // Every copy in the list, to change in place; `change` returns true when it changed one.
+    template <typename Change> bool changeAll(Change change)
+    {
+        bool any = false;
+        for (DanceRecord* row : m_rows)
+            any = change(*row) || any;
+        return any;
+    }
+
     // True when `copy` shows `record` exactly, with texts that are still the
     // same strings.
     static bool isCopyOf(const DanceRecord& copy, const DanceRecord& record);

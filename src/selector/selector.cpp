@@ -558,6 +558,21 @@ void Selector::markCrossedOut(const QString& displayName)
         Q_EMIT rowsChanged();
 }
 
+void Selector::updateFolders(const QHash<QString, QString>& folderByName)
+{
+    if (folderByName.isEmpty())
+        return;
+    const bool any = m_found.changeAll([&folderByName](DanceRecord& dance) {
+        const auto found = folderByName.constFind(dance.DisplayName);
+        if (found == folderByName.cend() || dance.Folder == *found)
+            return false;
+        dance.Folder = *found;
+        return true;
+    });
+    if (any)
+        Q_EMIT rowsChanged();
+}
+
 void Selector::setTop(int top)
 {
     Batch batch(*this);

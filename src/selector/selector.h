@@ -7,6 +7,7 @@
 #include "selector/selectioncriteria.h"
 #include "selector/selectionfilter.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -116,6 +117,10 @@ public:
     // Sets CrossedOut on the found list's copy of a dance (the table's record
     // is the caller's) and emits rowsChanged.
     void markCrossedOut(const QString& displayName);
+    // The Folder of these dances (display name -> new Folder) changed in the
+    // table: their copies in the found list follow, so the rows' path
+    // tooltips show the new folders, and rowsChanged is emitted. One pass.
+    void updateFolders(const QHash<QString, QString>& folderByName);
     int top() const { return m_top; }
     // Kept within 0..maxTop().
     void setTop(int top);

@@ -28,9 +28,11 @@ QMessageBox* makeBox(QWidget* parent, const QString& text)
 
 } // namespace
 
-void QtPrompts::message(const QString& text)
+void QtPrompts::message(const QString& text, const QString& title)
 {
     std::unique_ptr<QMessageBox> box(makeBox(m_parent, text));
+    if (!title.isEmpty())
+        box->setWindowTitle(title);
     box->setStandardButtons(QMessageBox::Ok);
     box->exec();
 }

@@ -16,7 +16,7 @@ public:
     // The window the boxes are centred on and modal to (may be null, may change).
     void setParentWidget(QWidget* parent) { m_parent = parent; }
 
-    void message(const QString& text) override;
+    void message(const QString& text, const QString& title = QString()) override;
     bool askYesNo(const QString& text, Default defaultButton = Default::First,
                   const QString& title = QString()) override;
     bool askOkCancel(const QString& text) override;

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -135,6 +137,30 @@ TEST(TextFileWrite, FailureInAReadOnlyFolderLeavesTheOldFile)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(dir.readBytes("ro/data.txt"), QByteArray("old\r\n"));
     EXPECT_EQ(dir.entries("ro"), QStringList({"data.txt"}));
+}
+
+// A disk that fills up part-way through the new file (a file size limit
+// stands in for it, for root too): the old file stays whole, nothing is left beside it.
+TEST(TextFileWrite, ADiskFullHalfwayLeavesTheOldFile)
+{
+    TempProgramDir dir;
+    dir.writeBytes("data.txt", "old\r\n");
+    // Less than the file's write buffer: the bytes reach the disk only at the flush.
+    const QStringList lines(100, QStringLiteral("a line that makes the file larger than the limit"));
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool written = TextFile::writeLinesAtomic(dir.filePath("data.txt"), lines, &error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(dir.readBytes("data.txt"), QByteArray("old\r\n"));
+    EXPECT_EQ(dir.entries(), QStringList({"data.txt"}));
 }
 
 TEST(TextFileAppend, AddsToTheEndAndCreatesAMissingLog)

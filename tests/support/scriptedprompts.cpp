@@ -63,11 +63,12 @@ int ScriptedPrompts::take(AnswerKind kind, Shown& shown, int fallback)
     return value;
 }
 
-void ScriptedPrompts::message(const QString& text)
+void ScriptedPrompts::message(const QString& text, const QString& title)
 {
     Shown shown;
     shown.kind = Kind::Message;
     shown.text = text;
+    shown.title = title;
     shown.answer = 1;
     if (m_whileShown)
         m_whileShown(shown);

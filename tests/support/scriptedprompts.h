@@ -24,7 +24,7 @@ public:
         QString text;
         QStringList captions;                   // choice box only
         Default defaultButton = Default::First; // Yes/No only
-        QString title;                          // Yes/No only; empty: the program's name
+        QString title;                          // messages and Yes/No; empty: the program's name
         int answer = 0;                         // 1 = Yes/OK/button 1, 2 = No/Cancel, n = button n
         bool usedDefault = false;
     };
@@ -35,7 +35,7 @@ public:
     void answerCancel();
     void answerChoice(int button);
 
-    void message(const QString& text) override;
+    void message(const QString& text, const QString& title = QString()) override;
     bool askYesNo(const QString& text, Default defaultButton = Default::First,
                   const QString& title = QString()) override;
     bool askOkCancel(const QString& text) override;

@@ -1,0 +1,216 @@
+#include "maintenance/lostmusicsearch.h"
+
+#include "database/dancetable.h"
+#include "database/databasefiles.h"
+#include "database/dbproblemlog.h"
+#include "platform/notices.h"
+#include "platform/pathmapper.h"
+#include "platform/prompts.h"
+#include "selector/selector.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+// What the worker shares with the search object: the way back to it (gone
+// once the object is), and the cancel flag.
+struct LostMusicSearch::Shared {
+    std::mutex mutex;
+    LostMusicSearch* owner = nullptr;
+    std::atomic<bool> cancel{false};
+
+    // Runs `step` on the owner's thread, unless the owner is gone by then.
+    template <typename Step> void post(Step step)
+    {
+        const std::lock_guard lock(mutex);
+        if (!owner)
+            return;
+        // Queued to the owner: Qt drops the call if the owner is deleted first.
+        QMetaObject::invokeMethod(
+            owner, [target = owner, step = std::move(step)]() mutable { step(*target); }, Qt::QueuedConnection);
+    }
+};
+
+LostMusicSearch::LostMusicSearch(Services services, QObject* parent)
+    : QObject(parent)
+    , m_s(std::move(services))
+{
+}
+
+LostMusicSearch::~LostMusicSearch()
+{
+    if (m_shared) {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->owner = nullptr;
+        m_shared->cancel = true;
+    }
+}
+
+bool LostMusicSearch::start(const QString& startingDir)
+{
+    if (m_running)
+        return false;
+    if (!m_s.prompts.askYesNo(QString::fromLatin1(QuestionText)))
+        return false;
+    if (m_running) // a second "Do it" while the question was open
+        return false;
+
+    m_running = true;
+    m_ended = false;
+    m_changed = 0;
+    setStatus(QString::fromLatin1(ProgressText));
+    showProgress(0);
+    m_s.notices.noticeOn(QString::fromLatin1(Notices::ThinkingText), false);
+
+    LostMusicRun::Input input;
+    const DanceTable& table = m_s.table;
+    input.records.reserve(static_cast<std::size_t>(table.count()));
+    for (const DanceRecord& dance : table.records())
+        input.records.push_back(LostMusicRecord{dance.DisplayName, dance.Filename, dance.Folder});
+    m_searched = input.records;
+    input.paths = m_s.paths;
+    input.startingDir = startingDir;
+    input.startingDirShown = QDir::toNativeSeparators(startingDir);
+
+    if (m_shared) {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->owner = nullptr; // a cancelled earlier search reports nothing more
+    }
+    m_shared = std::make_shared<Shared>();
+    m_shared->owner = this;
+
+    const QString logPath = QDir(m_s.programDir).filePath(QString::fromLatin1(DatabaseFiles::ProblemLogName));
+    DbProblemLog log(logPath, m_s.clock);
+    std::thread([shared = m_shared, input = std::move(input), log, logPath]() mutable {
+        // The search starts a fresh log.
+        QFile::remove(logPath);
+        int shownPermille = -1;
+        LostMusicRun::Hooks hooks;
+        hooks.cancel = &shared->cancel;
+        hooks.onError = [&shared](const MusicIndex::ReadError& error) {
+            shared->post([error](LostMusicSearch& search) { search.showError(error); });
+        };
+        hooks.onProgress = [&shared, &shownPermille](double fraction) {
+            const int permille = static_cast<int>(fraction * 1000);
+            if (permille == shownPermille)
+                return;
+            shownPermille = permille;
+            shared->post([fraction](LostMusicSearch& search) { search.showProgress(fraction); });
+        };
+        const LostMusicOutcome outcome = LostMusicRun::run(input, hooks);
+        const bool logFailed =
+            !outcome.cancelled && !outcome.notFoundLines.isEmpty() && !log.append(outcome.notFoundLines);
+        shared->post([outcome, logFailed](LostMusicSearch& search) { search.finish(outcome, logFailed); });
+    }).detach();
+    return true;
+}
+
+void LostMusicSearch::cancel()
+{
+    if (!m_running)
+        return;
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->owner = nullptr;
+        m_shared->cancel = true;
+    }
+    m_running = false;
+    m_searched.clear();
+    m_s.notices.noticeOff();
+    showProgress(0);
+    Q_EMIT finished();
+}
+
+QString LostMusicSearch::unexpectedErrorText(const MusicIndex::ReadError& error)
+{
+    return QStringLiteral("Error: ") + QString::number(error.number) + QStringLiteral(" - ") + error.description +
+           QStringLiteral("\n Seeking ") + error.path;
+}
+
+void LostMusicSearch::showProgress(double fraction)
+{
+    const double shown = fraction * 0.98;
+    if (shown == m_progress)
+        return;
+    m_progress = shown;
+    Q_EMIT progressChanged();
+}
+
+void LostMusicSearch::showError(const MusicIndex::ReadError& error)
+{
+    queueMessage(unexpectedErrorText(error), QString::fromLatin1(UnexpectedErrorTitle));
+}
+
+void LostMusicSearch::finish(const LostMusicOutcome& outcome, bool logFailed)
+{
+    if (!m_running)
+        return;
+    apply(outcome);
+    m_searched.clear();
+    m_running = false;
+    m_ended = true;
+    m_progress = 0;
+    Q_EMIT progressChanged();
+    m_s.notices.noticeOff();
+    setStatus(QString::fromLatin1(logFailed ? DoneText : DoneSeeLogText));
+    Q_EMIT finished();
+    if (logFailed)
+        queueMessage(QString::fromLatin1(LogLockedText), QString());
+}
+
+void LostMusicSearch::apply(const LostMusicOutcome& outcome)
+{
+    DanceTable& table = m_s.table;
+    QHash<QString, QString> changed;
+    for (const LostMusicFind& find : outcome.finds) {
+        const LostMusicRecord& searched = m_searched[static_cast<std::size_t>(find.index)];
+        auto isSearched = [&searched](const DanceRecord& dance) {
+            return dance.DisplayName == searched.displayName && dance.Filename == searched.filename &&
+                   dance.Folder == searched.folder;
+        };
+        int at = find.index;
+        if (at >= table.count() || !isSearched(table[at])) {
+            at = table.FindDanceByName(searched.displayName);
+            if (at >= table.count() || !isSearched(table[at]))
+                continue;
+        }
+        table[at].Folder = find.storedFolder;
+        changed.insert(searched.displayName, find.storedFolder);
+        ++m_changed;
+    }
+    m_s.selector.updateFolders(changed);
+}
+
+void LostMusicSearch::setStatus(const QString& text)
+{
+    if (text == m_status)
+        return;
+    m_status = text;
+    Q_EMIT statusChanged();
+}
+
+void LostMusicSearch::queueMessage(const QString& text, const QString& title)
+{
+    m_messages.emplace_back(text, title);
+    showMessages();
+}
+
+void LostMusicSearch::showMessages()
+{
+    if (m_showingMessage)
+        return;
+    m_showingMessage = true;
+    const QPointer<LostMusicSearch> alive(this);
+    while (!m_messages.empty()) {
+        const auto [text, title] = m_messages.front();
+        m_messages.pop_front();
+        m_s.prompts.message(text, title);
+        if (!alive)
+            return;
+    }
+    m_showingMessage = false;
+}
