@@ -51,7 +51,7 @@ private:
     {
         QSet<QString> names;
         const QStringList entries =
-            QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+            QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QString& entry : entries)
             names.insert(entry.toCaseFolded());
         return names;

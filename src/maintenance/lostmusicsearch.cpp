@@ -16,6 +16,15 @@
 #include <mutex>
 #include <thread>
 
+namespace {
+
+// A cancelled search's worker may still be running when the next search
+// starts: their deletes and appends of db_probs.txt take turns, and one that
+// is cancelled by then leaves the file to the new search.
+std::mutex logMutex;
+
+} // namespace
+
 // What the worker shares with the search object: the way back to it (gone
 // once the object is), and the cancel flag.
 struct LostMusicSearch::Shared {
@@ -86,8 +95,12 @@ bool LostMusicSearch::start(const QString& startingDir)
     const QString logPath = QDir(m_s.programDir).filePath(QString::fromLatin1(DatabaseFiles::ProblemLogName));
     DbProblemLog log(logPath, m_s.clock);
     std::thread([shared = m_shared, input = std::move(input), log, logPath]() mutable {
-        // The search starts a fresh log.
-        QFile::remove(logPath);
+        {
+            // The search starts a fresh log.
+            const std::lock_guard lock(logMutex);
+            if (!shared->cancel)
+                QFile::remove(logPath);
+        }
         int shownPermille = -1;
         LostMusicRun::Hooks hooks;
         hooks.cancel = &shared->cancel;
@@ -102,8 +115,11 @@ bool LostMusicSearch::start(const QString& startingDir)
             shared->post([fraction](LostMusicSearch& search) { search.showProgress(fraction); });
         };
         const LostMusicOutcome outcome = LostMusicRun::run(input, hooks);
-        const bool logFailed =
-            !outcome.cancelled && !outcome.notFoundLines.isEmpty() && !log.append(outcome.notFoundLines);
+        bool logFailed = false;
+        if (!outcome.cancelled && !outcome.notFoundLines.isEmpty()) {
+            const std::lock_guard lock(logMutex);
+            logFailed = !shared->cancel && !log.append(outcome.notFoundLines);
+        }
         shared->post([outcome, logFailed](LostMusicSearch& search) { search.finish(outcome, logFailed); });
     }).detach();
     return true;

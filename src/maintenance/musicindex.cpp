@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +37,31 @@ bool endsWithSys(const std::string& path)
         return false;
     const std::string tail = path.substr(path.size() - 4);
     return tail[0] == '.' && (tail[1] | 0x20) == 's' && (tail[2] | 0x20) == 'y' && (tail[3] | 0x20) == 's';
+}
+
+// The kernel's views of itself (processes, devices, control groups) hold no
+// music, change while they are read and deny much to a normal user: a walk
+// that reaches one (a search started at "/") passes it by.
+bool isPseudoFileSystem(int fd)
+{
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case BPF_FS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 struct Subdir {
@@ -122,6 +149,11 @@ private:
                 ::close(fd);
                 return false;
             }
+        }
+        // A file system is looked at where the walk enters it.
+        if ((m_stack.empty() || m_stack.back().device != self.st_dev) && isPseudoFileSystem(fd)) {
+            ::close(fd);
+            return false;
         }
         DIR* dir = ::fdopendir(fd);
         if (!dir) {

@@ -24,7 +24,8 @@
 //
 // Symbolic links to directories are not followed, so the tree walked is a
 // tree (no directory is reached twice, no link loop is walked); a directory
-// that is its own ancestor (a bind mount of a parent) is skipped as well.
+// that is its own ancestor (a bind mount of a parent) is skipped as well, and
+// so are the kernel's pseudo file systems (/proc, /sys, ...).
 // Symbolic links to files count as the files they name.
 //
 // Thread: build() runs on the calling thread (a worker: it reads the disk);

@@ -203,6 +203,16 @@ TEST(MusicIndex, AnUnreadableDirectoryIsReportedAndTheWalkGoesOn)
     EXPECT_TRUE(errors.empty());
 }
 
+// A search started at "/" must not read the kernel's views of itself.
+TEST(MusicIndex, PseudoFileSystemsAreNotWalked)
+{
+    for (const char* root : {"/proc", "/sys"}) {
+        if (QFileInfo(QString::fromLatin1(root)).isDir()) {
+            EXPECT_EQ(MusicIndex::build(QString::fromLatin1(root), {}).directoryCount(), 0) << root;
+        }
+    }
+}
+
 TEST(MusicIndex, CancelStopsTheWalk)
 {
     TempProgramDir tmp;
