@@ -12,6 +12,7 @@
 #include "maintenance/danceexport.h"
 #include "maintenance/lostmusicrun.h"
 #include "maintenance/lostmusicsearch.h"
+#include "maintenance/musicindex.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/notices.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
@@ -114,7 +116,7 @@ struct Library {
     LostMusicRun::Input input() const
     {
         LostMusicRun::Input in;
-        for (const DanceRecord& dance : table.records())
+        for (const DanceRecord& dance : originalTable.records())
             in.records.push_back(LostMusicRecord{dance.DisplayName, dance.Filename, dance.Folder});
         in.paths = paths;
         in.startingDir = music;
@@ -144,12 +146,12 @@ void BM_LostMusicRun(benchmark::State& state)
         std::fprintf(stderr, "found %zu of %d\n", found, MovedDances);
     }
 }
-BENCHMARK(BM_LostMusicRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LostMusicRun)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime();
 
 // The whole command without its window: the question answered, the worker,
 // and the UI thread's share (the 5,000 folders set, the Selector's rows,
 // db_probs.txt). Also notes the longest the UI thread was busy at once.
-double g_longestUiStepMs = 0;
+std::vector<double> g_startMs; // the UI thread's share of "&Do it", per run
 
 void BM_LostMusicSearch(benchmark::State& state)
 {
@@ -169,15 +171,15 @@ void BM_LostMusicSearch(benchmark::State& state)
         QElapsedTimer step;
         step.start();
         search.start(lib.music);
-        g_longestUiStepMs = std::max(g_longestUiStepMs, static_cast<double>(step.nsecsElapsed()) / 1e6);
+        g_startMs.push_back(static_cast<double>(step.nsecsElapsed()) / 1e6);
         while (search.running()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         if (search.changedCount() != MovedDances)
             state.SkipWithError("the search did not set every moved dance's folder");
     }
 }
-BENCHMARK(BM_LostMusicSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LostMusicSearch)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 
 // What the UI thread does with the worker's results: the 5,000 folders and
 // the Selector's copies (the worker's outcome taken as given).
@@ -203,6 +205,20 @@ void BM_LostMusicApplyOnUiThread(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LostMusicApplyOnUiThread)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The one walk alone, with the 5,660 file names the search looks for.
+void BM_MusicIndexWalk(benchmark::State& state)
+{
+    Library& lib = library();
+    std::unordered_set<std::string> wanted;
+    for (int i = 0; i < lib.originalTable.count(); i += 6)
+        wanted.insert(MusicIndex::key(lib.originalTable[i].Filename));
+    for (auto _ : state) {
+        const MusicIndex index = MusicIndex::build(lib.music, wanted);
+        benchmark::DoNotOptimize(index.directoryCount());
+    }
+}
+BENCHMARK(BM_MusicIndexWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PlainWalk(benchmark::State& state)
 {
@@ -288,11 +304,16 @@ int main(int argc, char** argv)
                         "recursive_directory_iterator walk");
     reporter.printRatio("lost music, the whole command", "BM_LostMusicSearch", "BM_PlainWalk",
                         "recursive_directory_iterator walk");
+    reporter.printRatio("lost music, the walk alone", "BM_MusicIndexWalk", "BM_PlainWalk",
+                        "recursive_directory_iterator walk");
     reporter.printRatio("lost music, the UI thread's apply", "BM_LostMusicApplyOnUiThread", "BM_PlainWalk",
                         "recursive_directory_iterator walk");
-    if (g_longestUiStepMs > 0)
-        std::printf("lost music: the question to the worker's start took %.3f ms on the UI thread\n",
-                    g_longestUiStepMs);
+    if (!g_startMs.empty()) {
+        std::sort(g_startMs.begin(), g_startMs.end());
+        std::printf("lost music: \"&Do it\" on the UI thread (copying the table for the worker): median %.3f ms, "
+                    "longest %.3f ms\n",
+                    g_startMs[g_startMs.size() / 2], g_startMs.back());
+    }
     reporter.printRatio("export of every dance", "BM_Export", "BM_ExportPlainLoop", "plain QFile loop");
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -75,15 +76,17 @@ bool LostMusicSearch::start(const QString& startingDir)
     showProgress(0);
     m_s.notices.noticeOn(QString::fromLatin1(Notices::ThinkingText), false);
 
-    LostMusicRun::Input input;
+    // One copy of what the search needs, shared with the worker: the UI
+    // thread takes a reference count per text and nothing more.
+    auto input = std::make_shared<LostMusicRun::Input>();
     const DanceTable& table = m_s.table;
-    input.records.reserve(static_cast<std::size_t>(table.count()));
+    input->records.reserve(static_cast<std::size_t>(table.count()));
     for (const DanceRecord& dance : table.records())
-        input.records.push_back(LostMusicRecord{dance.DisplayName, dance.Filename, dance.Folder});
-    m_searched = input.records;
-    input.paths = m_s.paths;
-    input.startingDir = startingDir;
-    input.startingDirShown = QDir::toNativeSeparators(startingDir);
+        input->records.push_back(LostMusicRecord{dance.DisplayName, dance.Filename, dance.Folder});
+    input->paths = m_s.paths;
+    input->startingDir = startingDir;
+    input->startingDirShown = QDir::toNativeSeparators(startingDir);
+    m_input = input;
 
     if (m_shared) {
         const std::lock_guard lock(m_shared->mutex);
@@ -94,7 +97,7 @@ bool LostMusicSearch::start(const QString& startingDir)
 
     const QString logPath = QDir(m_s.programDir).filePath(QString::fromLatin1(DatabaseFiles::ProblemLogName));
     DbProblemLog log(logPath, m_s.clock);
-    std::thread([shared = m_shared, input = std::move(input), log, logPath]() mutable {
+    std::thread([shared = m_shared, input = std::shared_ptr<const LostMusicRun::Input>(input), log, logPath]() mutable {
         {
             // The search starts a fresh log.
             const std::lock_guard lock(logMutex);
@@ -107,14 +110,19 @@ bool LostMusicSearch::start(const QString& startingDir)
         hooks.onError = [&shared](const MusicIndex::ReadError& error) {
             shared->post([error](LostMusicSearch& search) { search.showError(error); });
         };
-        hooks.onProgress = [&shared, &shownPermille](double fraction) {
+        // The bar moves at most about 30 times a second: each report wakes the
+        // UI thread, and a report per folder would cost it more than the bar is worth.
+        hooks.onProgress = [&shared, &shownPermille,
+                            lastShown = std::chrono::steady_clock::time_point()](double fraction) mutable {
             const int permille = static_cast<int>(fraction * 1000);
-            if (permille == shownPermille)
+            const auto now = std::chrono::steady_clock::now();
+            if (permille == shownPermille || now - lastShown < std::chrono::milliseconds(30))
                 return;
             shownPermille = permille;
+            lastShown = now;
             shared->post([fraction](LostMusicSearch& search) { search.showProgress(fraction); });
         };
-        const LostMusicOutcome outcome = LostMusicRun::run(input, hooks);
+        const LostMusicOutcome outcome = LostMusicRun::run(*input, hooks);
         bool logFailed = false;
         if (!outcome.cancelled && !outcome.notFoundLines.isEmpty()) {
             const std::lock_guard lock(logMutex);
@@ -135,7 +143,7 @@ void LostMusicSearch::cancel()
         m_shared->cancel = true;
     }
     m_running = false;
-    m_searched.clear();
+    m_input.reset();
     m_s.notices.noticeOff();
     showProgress(0);
     Q_EMIT finished();
@@ -166,7 +174,7 @@ void LostMusicSearch::finish(const LostMusicOutcome& outcome, bool logFailed)
     if (!m_running)
         return;
     apply(outcome);
-    m_searched.clear();
+    m_input.reset();
     m_running = false;
     m_ended = true;
     m_progress = 0;
@@ -183,7 +191,7 @@ void LostMusicSearch::apply(const LostMusicOutcome& outcome)
     DanceTable& table = m_s.table;
     QHash<QString, QString> changed;
     for (const LostMusicFind& find : outcome.finds) {
-        const LostMusicRecord& searched = m_searched[static_cast<std::size_t>(find.index)];
+        const LostMusicRecord& searched = m_input->records[static_cast<std::size_t>(find.index)];
         auto isSearched = [&searched](const DanceRecord& dance) {
             return dance.DisplayName == searched.displayName && dance.Filename == searched.filename &&
                    dance.Folder == searched.folder;

@@ -98,7 +98,7 @@ private:
 
     Services m_s;
     std::shared_ptr<Shared> m_shared;
-    std::vector<LostMusicRecord> m_searched; // the records as the running search saw them
+    std::shared_ptr<const LostMusicRun::Input> m_input; // the records as the running search saw them
     bool m_running = false;
     bool m_ended = false;
     QString m_status;

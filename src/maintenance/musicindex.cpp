@@ -212,16 +212,7 @@ private:
 
     void noteFile(const char* name, int dir)
     {
-        if (isAscii(name)) {
-            // Case folding leaves ASCII in ASCII: lower-casing is the whole fold.
-            m_key.assign(name);
-            for (char& c : m_key) {
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
-            }
-        } else {
-            m_key = key(QFile::decodeName(name));
-        }
+        keyOfFileSystemName(name, m_key);
         if (!m_wanted.empty() && m_wanted.find(m_key) == m_wanted.end())
             return;
         std::vector<int>& dirs = m_index.m_byName[m_key];
@@ -253,7 +244,36 @@ MusicIndex MusicIndex::build(const QString& root, const std::unordered_set<std::
 
 std::string MusicIndex::key(const QString& fileName)
 {
-    return fileName.toCaseFolded().toStdString();
+    std::string out;
+    keyInto(fileName, out);
+    return out;
+}
+
+void MusicIndex::keyInto(const QString& fileName, std::string& out)
+{
+    out.clear();
+    for (const QChar c : fileName) {
+        if (c.unicode() >= 0x80) {
+            out = fileName.toCaseFolded().toStdString();
+            return;
+        }
+        // Case folding leaves ASCII in ASCII: lower-casing is the whole fold.
+        const char ascii = static_cast<char>(c.unicode());
+        out.push_back(ascii >= 'A' && ascii <= 'Z' ? static_cast<char>(ascii - 'A' + 'a') : ascii);
+    }
+}
+
+void MusicIndex::keyOfFileSystemName(const char* name, std::string& out)
+{
+    if (!isAscii(name)) {
+        out = key(QFile::decodeName(name));
+        return;
+    }
+    out.assign(name);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
 }
 
 QString MusicIndex::find(const QString& fileName) const

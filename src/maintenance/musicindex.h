@@ -55,6 +55,11 @@ public:
 
     // The form in which file names are compared: case-folded, UTF-8.
     static std::string key(const QString& fileName);
+    // The same into `out`, whose storage is reused.
+    static void keyInto(const QString& fileName, std::string& out);
+    // The key of a name as the file system spells it (bytes), into `out`
+    // (whose storage is reused).
+    static void keyOfFileSystemName(const char* name, std::string& out);
 
     // The directory (native path) where the walk finds `fileName`: the last
     // directory in walk order that holds it and has no ancestor holding it.

@@ -1,6 +1,7 @@
 // "Search for Lost Music" on temporary trees: what the table, the Selector's
 // rows, db_probs.txt and the messages show once the worker has reported back.
 #include "database/dancetable.h"
+#include "maintenance/lostmusicrun.h"
 #include "maintenance/lostmusicsearch.h"
 #include "platform/notices.h"
 #include "platform/pathmapper.h"
@@ -278,6 +279,37 @@ TEST_F(LostMusicTest, RecordsChangedDuringTheSearchAreLeftAlone)
     EXPECT_EQ(folderOf("Hora"), QStringLiteral("C:\\Music\\Elsewhere"));
     EXPECT_EQ(folderOf("Polka"), QStringLiteral("C:\\Music\\B"));
     EXPECT_EQ(search.changedCount(), 1);
+}
+
+// Many folders: the folders are read by two threads. Every dance whose file
+// left its folder is found, in table order, and no other.
+TEST(LostMusicRun, ManyFoldersEachDanceJudgedByItsOwnFolder)
+{
+    TempProgramDir dir;
+    LostMusicRun::Input input;
+    input.paths = PathMapper(dir.path());
+    input.startingDir = dir.path();
+    input.startingDirShown = dir.path();
+    std::vector<int> moved;
+    for (int i = 0; i < 600; ++i) {
+        const QString folder = QStringLiteral("f%1").arg(i % 150);
+        const QString file = QStringLiteral("Dance%1.MP3").arg(i);
+        if (i % 7 == 3) {
+            dir.writeBytes(QStringLiteral("elsewhere/") + file, "x");
+            moved.push_back(i);
+        } else {
+            dir.writeBytes(folder + u'/' + file.toLower(), "x"); // in place, other letter case
+        }
+        input.records.push_back({QStringLiteral("Dance %1").arg(i), file, folder});
+    }
+    const LostMusicOutcome outcome = LostMusicRun::run(input, {});
+    EXPECT_EQ(outcome.missing, static_cast<int>(moved.size()));
+    ASSERT_EQ(outcome.finds.size(), moved.size());
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+        EXPECT_EQ(outcome.finds[k].index, moved[k]);
+        EXPECT_EQ(outcome.finds[k].storedFolder, QStringLiteral("elsewhere"));
+    }
+    EXPECT_TRUE(outcome.notFoundLines.isEmpty());
 }
 
 } // namespace
