@@ -130,9 +130,8 @@ QWidget* SetupDatabaseSection::buildCaptions()
         m_types[at]->installEventFilter(this);
         m_styles[at] = makeBox(QStringLiteral("Style Caption %1").arg(i + 1), Field::StyleCaption,
                                [this, i](const QString& t) { m_model.values().setStyleCaption(m_db, i, t); });
-        m_repertoires[at] =
-            makeBox(QStringLiteral("Repertoire Caption %1").arg(i + 1), Field::RepertoireCaption,
-                    [this, i](const QString& t) { m_model.values().setRepertoireCaption(m_db, i, t); });
+        m_repertoires[at] = makeBox(QStringLiteral("Repertoire Caption %1").arg(i + 1), Field::RepertoireCaption,
+                                    [this, i](const QString& t) { m_model.values().setRepertoireCaption(m_db, i, t); });
         grid->addWidget(m_types[at], i + 1, 0);
         grid->addWidget(m_styles[at], i + 1, 1);
         grid->addWidget(m_repertoires[at], i + 1, 2);
@@ -252,7 +251,9 @@ void SetupDatabaseSection::fill()
     m_pause->setText(v.pauseText(m_db));
     (v.showCountry(m_db) ? m_showCountry : m_showChoreographer)->setChecked(true);
     (v.coloursByDifficulty(m_db) ? m_coloursByDifficulty : m_coloursByType)->setChecked(true);
-    auto year = [](int value) { return value == 0 ? QStringLiteral("0000") : QString::number(value); };
+    auto year = [](int value) {
+        return value == 0 ? QStringLiteral("0000") : QString::number(value);
+    };
     m_yearMin->setText(year(v.yearMin(m_db)));
     m_yearMax->setText(year(v.yearMax(m_db)));
     m_duplicateWarning->setChecked(v.duplicateWarning(m_db));

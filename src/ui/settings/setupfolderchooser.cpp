@@ -44,8 +44,8 @@ void SetupFolderChooser::browse()
     const QString native = m_paths.folderToNative(m_box->text());
     const QString start = !native.isEmpty() && QDir(native).exists() ? native : QDir::homePath();
     // The toolkit's own dialog: the desktop's may load slowly over a portal.
-    const QString chosen = QFileDialog::getExistingDirectory(this, m_caption.trimmed(), start,
-                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, m_caption.trimmed(), start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty())
         return;
     setStoredFolder(m_paths.folderToStored(chosen));

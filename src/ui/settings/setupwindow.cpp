@@ -114,7 +114,8 @@ QWidget* SetupWindow::buildNames()
         edit->setAccessibleName(QStringLiteral("Programmer name %1").arg(slot + 1));
         m_names[static_cast<std::size_t>(slot)] = edit;
         grid->addWidget(edit, slot % 8, slot / 8);
-        connect(edit, &QLineEdit::textEdited, this, [this, slot](const QString& text) { programmerEdited(slot, text); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, slot](const QString& text) { programmerEdited(slot, text); });
     }
     return box;
 }
@@ -145,9 +146,9 @@ QWidget* SetupWindow::buildGeneral()
     grid->addWidget(m_cdDrive, row++, 1, 1, 2);
     connect(m_cdDrive, &QComboBox::textActivated, this, [this](const QString& text) {
         if (text == QLatin1String(DiscImageItem)) {
-            const QString image = QFileDialog::getOpenFileName(
-                this, QStringLiteral("CD drive"), QString(), QStringLiteral("Disc images (*.cue *.toc)"), nullptr,
-                QFileDialog::DontUseNativeDialog);
+            const QString image = QFileDialog::getOpenFileName(this, QStringLiteral("CD drive"), QString(),
+                                                               QStringLiteral("Disc images (*.cue *.toc)"), nullptr,
+                                                               QFileDialog::DontUseNativeDialog);
             const QSignalBlocker block(m_cdDrive);
             m_cdDrive->setEditText(image.isEmpty() ? m_model.values().cdDrive : image);
         }
@@ -162,8 +163,7 @@ QWidget* SetupWindow::buildGeneral()
     m_recordTeaching = new QCheckBox(
         QStringLiteral("Automatically record teaching date if a dance is played 2x in a 24 hour period"), box);
     grid->addWidget(m_recordTeaching, row++, 0, 1, 3);
-    connect(m_recordTeaching, &QCheckBox::clicked, this,
-            [this](bool on) { m_model.values().recordTeachingDate = on; });
+    connect(m_recordTeaching, &QCheckBox::clicked, this, [this](bool on) { m_model.values().recordTeachingDate = on; });
     m_rememberRepertoire = new QCheckBox(QStringLiteral("Remember Repertoire settings on exit"), box);
     grid->addWidget(m_rememberRepertoire, row++, 0, 1, 3);
     connect(m_rememberRepertoire, &QCheckBox::clicked, this, [this](bool on) {
@@ -282,7 +282,8 @@ QWidget* SetupWindow::buildDisplay()
     typeLayout->setContentsMargins(4, 2, 4, 2);
     m_screenSaver = new QRadioButton(QStringLiteral("Screen Saver (single monitor)"), type);
     m_secondMonitor = new QRadioButton(QStringLiteral("On 2nd monitor (not screen saver)"), type);
-    m_screenSaver->setToolTip(QStringLiteral(" Operate 2nd monitor as a screensaver.  Displays after 45 secs of inactivity"));
+    m_screenSaver->setToolTip(
+        QStringLiteral(" Operate 2nd monitor as a screensaver.  Displays after 45 secs of inactivity"));
     m_secondMonitor->setToolTip(
         QStringLiteral(" Dance Hall Display shown on 2nd physical monitor.  Mouse 'focus' is never changed"));
     typeLayout->addWidget(m_screenSaver);
