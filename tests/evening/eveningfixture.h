@@ -158,4 +158,3 @@ protected:
     std::unique_ptr<Evening> evening;
     std::unique_ptr<RecordingDisplay> display;
 };
-

@@ -68,7 +68,8 @@ TEST_F(EveningSetupTest, EachFailedSaveCheckShowsItsMessageAndWritesNothing)
         prompts.clear();
         EXPECT_EQ(evening->saveSetup(model), Evening::SetupSaved::Refused) << c.what;
         ASSERT_EQ(prompts.texts().size(), 1) << c.what;
-        EXPECT_TRUE(prompts.texts().first().startsWith(c.message)) << c.what << ": " << prompts.texts().first().toStdString();
+        EXPECT_TRUE(prompts.texts().first().startsWith(c.message))
+            << c.what << ": " << prompts.texts().first().toStdString();
         EXPECT_EQ(iniBytes(dir), before) << c.what;
     }
 }

@@ -34,7 +34,8 @@ TEST_F(SetupWindowTest, TypedInputIsRuledAsItIsTyped)
     name->end(false);
     QTest::keyClicks(name, QStringLiteral("?"));
     EXPECT_EQ(name->text(), QStringLiteral("Ann"));
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("'?' is an illegal character for Programmer name - ignored")});
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("'?' is an illegal character for Programmer name - ignored")});
 
     // A pasted name is checked like a typed one: "/" would put the favorites file elsewhere.
     prompts.clear();
@@ -72,8 +73,9 @@ TEST_F(SetupWindowTest, ClickingACaptionRetargetsTheSlidersWhichRecolourIt)
     // The caption's colour, set as the file would hold it.
     window->sampleBox()->click();
     QTest::mouseClick(caption, Qt::LeftButton);
-    const_cast<SetupModel&>(window->model()).values().setTypeColour(DatabaseId::International, 4,
-                                                                    Settings::rgb(103, 125, 250));
+    const_cast<SetupModel&>(window->model())
+        .values()
+        .setTypeColour(DatabaseId::International, 4, Settings::rgb(103, 125, 250));
     QTest::mouseClick(caption, Qt::LeftButton);
     EXPECT_EQ(window->slider(0)->value(), 103);
     EXPECT_EQ(window->slider(1)->value(), 125);
@@ -103,7 +105,8 @@ TEST_F(SetupWindowTest, QuitClosesWithoutWritingAndSaveChecksThenWrites)
     // The fixture's Database 1 is in use with no type caption: Save refuses and stays open.
     window->saveButton()->click();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("For Database 1, put a name in at least one of the Type Captions")});
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("For Database 1, put a name in at least one of the Type Captions")});
     EXPECT_EQ(dir.readBytes(QStringLiteral("quorva_player.ini")), before);
 
     // Named and coloured apart from the background, it is written and the screen closes.
