@@ -5,6 +5,7 @@
 #include "display/displaywindow.h"
 #include "evening/evening.h"
 #include "lifecycle/shell.h"
+#include "platform/notices.h"
 #include "platform/prompts.h"
 #include "selector/selector.h"
 #include "settings/settingsfile.h"
@@ -123,8 +124,15 @@ Evening::SetupSaved Evening::applyAfterSetupSave(bool fileExisted)
         m_chooser->showForStartUp();
         return SetupSaved::FirstSetup;
     }
-    if (opened && m_chooser->mode() != Chooser::Mode::DatabaseOnly && !m_chooser->reopenKeepingMarks())
-        m_s.shell.endProcess(1);
+    if (opened && m_chooser->mode() != Chooser::Mode::DatabaseOnly) {
+        // The write and the load of a large database take a moment: the wait
+        // notice is painted first.
+        m_s.notices.noticeOn(QString::fromLatin1(Notices::ThinkingText), false);
+        const bool reopened = m_chooser->reopenKeepingMarks();
+        m_s.notices.noticeOff();
+        if (!reopened)
+            m_s.shell.endProcess(1);
+    }
     return SetupSaved::Closed;
 }
 
