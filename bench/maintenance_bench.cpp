@@ -179,7 +179,7 @@ void BM_LostMusicSearch(benchmark::State& state)
             state.SkipWithError("the search did not set every moved dance's folder");
     }
 }
-BENCHMARK(BM_LostMusicSearch)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
+BENCHMARK(BM_LostMusicSearch)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime();
 
 // What the UI thread does with the worker's results: the 5,000 folders and
 // the Selector's copies (the worker's outcome taken as given).
@@ -218,7 +218,7 @@ void BM_MusicIndexWalk(benchmark::State& state)
         benchmark::DoNotOptimize(index.directoryCount());
     }
 }
-BENCHMARK(BM_MusicIndexWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MusicIndexWalk)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_PlainWalk(benchmark::State& state)
 {
@@ -236,7 +236,7 @@ void BM_PlainWalk(benchmark::State& state)
     if (files != static_cast<std::size_t>(TreeFiles))
         state.SkipWithError("the walk did not see every file");
 }
-BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 struct ExportData {
     DanceTable table = DanceGenerator::toTable(DanceGenerator().generate(DanceTable::MaxDances));

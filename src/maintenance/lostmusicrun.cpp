@@ -1,5 +1,6 @@
 #include "maintenance/lostmusicrun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -29,6 +30,15 @@ bool unsearchable(const QString& fileName)
     return fileName.isEmpty() || fileName.contains(u'?');
 }
 
+// Is `path` the directory `root` or below it (both native, clean)?
+bool isBelow(const std::string& path, const std::string& root)
+{
+    if (root == "/")
+        return !path.empty() && path[0] == '/';
+    return path.size() >= root.size() && path.compare(0, root.size(), root) == 0 &&
+           (path.size() == root.size() || path[root.size()] == '/');
+}
+
 // Which records have their music file in their Folder (a file whose name
 // equals Filename, letter case aside, as on the system the database was
 // written on)? Until the one existence test of the program is in place, a
@@ -37,80 +47,77 @@ bool unsearchable(const QString& fileName)
 // A database has few folders for many dances: the records are taken folder
 // by folder, each folder is mapped and read once (a listing costs the disk
 // far less than a look-up per dance), and a dance costs a binary search in
-// its folder's names. The buffers are reused from folder to folder.
+// its folder's names. The listings of folders inside the tree to be searched
+// are kept for the walk, which then need not read them again.
 class FolderCheck {
 public:
-    FolderCheck(const PathMapper& paths, const std::vector<LostMusicRecord>& records)
+    FolderCheck(const PathMapper& paths, const std::vector<LostMusicRecord>& records, std::string root)
         : m_paths(paths)
         , m_records(records)
+        , m_root(std::move(root))
     {
     }
 
-    // Marks those of `indexes` (records of the stored folder `folder`) whose file is not there.
-    void check(const QString& folder, const std::vector<int>& indexes, std::vector<char>& missing)
+    // Marks those of `indexes` (records of the stored folder `folder`) whose
+    // file is not there, and keeps the key of each such file name.
+    void check(const QString& folder, const std::vector<int>& indexes, std::vector<char>& missing,
+               std::vector<std::string>& keys)
     {
-        list(folder);
-        const auto names = m_names.begin();
-        const auto namesEnd = names + static_cast<std::ptrdiff_t>(m_count);
-        for (const int i : indexes) {
-            MusicIndex::keyInto(m_records[static_cast<std::size_t>(i)].filename, m_key);
-            if (!std::binary_search(names, namesEnd, m_key))
-                missing[static_cast<std::size_t>(i)] = 1;
-        }
-    }
-
-private:
-    // The sorted keys of the files in a folder into m_names[0, m_count); none
-    // when it cannot be read.
-    void list(const QString& stored)
-    {
-        m_count = 0;
-        const QByteArray path = QFile::encodeName(m_paths.folderToNative(stored));
-        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-        if (!dir) {
-            if (fd >= 0)
-                ::close(fd);
+        if (folder.contains(u'?')) {
+            for (const int i : indexes)
+                markOne(i, missing, keys);
             return;
         }
-        while (const dirent* entry = ::readdir(dir)) {
-            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                // A link counts as the file it names.
-                struct stat st {};
-                if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-                    continue;
-            } else if (entry->d_type != DT_REG) {
-                continue;
-            }
-            if (m_count == m_names.size())
-                m_names.emplace_back();
-            MusicIndex::keyOfFileSystemName(entry->d_name, m_names[m_count++]);
+        std::string path = QFile::encodeName(m_paths.folderToNative(folder)).toStdString();
+        MusicIndex::Listing listing;
+        int error = 0;
+        MusicIndex::read(path, true, listing, error);
+        const auto names = listing.fileKeys.cbegin();
+        const auto namesEnd = listing.fileKeys.cend();
+        for (const int i : indexes) {
+            MusicIndex::keyInto(m_records[static_cast<std::size_t>(i)].filename, m_key);
+            // Folding keeps "?", so the key tells an unsearchable name too.
+            if (m_key.find('?') != std::string::npos || !std::binary_search(names, namesEnd, m_key))
+                markOne(i, missing, keys);
         }
-        ::closedir(dir);
-        std::sort(m_names.begin(), m_names.begin() + static_cast<std::ptrdiff_t>(m_count));
+        if (!m_root.empty() && !listing.pseudo && isBelow(path, m_root))
+            m_kept.emplace(std::move(path), std::move(listing));
+    }
+
+    MusicIndex::Listings& kept() { return m_kept; }
+
+private:
+    void markOne(int i, std::vector<char>& missing, std::vector<std::string>& keys)
+    {
+        const auto at = static_cast<std::size_t>(i);
+        missing[at] = 1;
+        if (!unsearchable(m_records[at].filename))
+            MusicIndex::keyInto(m_records[at].filename, keys[at]);
     }
 
     const PathMapper& m_paths;
     const std::vector<LostMusicRecord>& m_records;
-    std::vector<std::string> m_names; // the first m_count are the folder's
-    std::size_t m_count = 0;
+    std::string m_root;
     std::string m_key;
+    MusicIndex::Listings m_kept;
 };
 
-// Marks every record whose file is not in its folder; false when cancelled.
-// With many folders a second thread reads half of them: reading folders
-// waits mostly on the system, and the search should not keep the user
-// waiting on one core.
-bool markMissing(const PathMapper& paths, const std::vector<LostMusicRecord>& records, std::vector<char>& missing,
+// Marks every record whose file is not in its folder and gives each of them
+// the key of its file name (empty when it is never searched for); false when
+// cancelled. `kept` receives the listings of the folders below `root`
+// (native). With many folders a second thread reads half of them: reading
+// folders waits mostly on the system, and the search should not keep the
+// user waiting on one core.
+bool markMissing(const PathMapper& paths, const std::vector<LostMusicRecord>& records, const std::string& root,
+                 std::vector<char>& missing, std::vector<std::string>& keys, MusicIndex::Listings& kept,
                  const LostMusicRun::Hooks& hooks)
 {
     QHash<QString, std::vector<int>> byFolder;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const LostMusicRecord& record = records[i];
-        if (unsearchable(record.filename) || record.folder.contains(u'?'))
+        if (records[i].filename.isEmpty())
             missing[i] = 1;
         else
-            byFolder[record.folder].push_back(static_cast<int>(i));
+            byFolder[records[i].folder].push_back(static_cast<int>(i));
     }
     std::vector<std::pair<QString, std::vector<int>>> groups;
     groups.reserve(static_cast<std::size_t>(byFolder.size()));
@@ -118,21 +125,23 @@ bool markMissing(const PathMapper& paths, const std::vector<LostMusicRecord>& re
         groups.emplace_back(it.key(), std::move(it.value()));
 
     const std::size_t half = groups.size() >= 64 ? groups.size() / 2 : groups.size();
+    FolderCheck second(paths, records, root);
     std::thread helper;
     if (half < groups.size()) {
         helper = std::thread([&] {
-            FolderCheck check(paths, records);
             for (std::size_t g = half; g < groups.size() && !cancelled(hooks); ++g)
-                check.check(groups[g].first, groups[g].second, missing);
+                second.check(groups[g].first, groups[g].second, missing, keys);
         });
     }
-    FolderCheck check(paths, records);
+    FolderCheck first(paths, records, root);
     for (std::size_t g = 0; g < half && !cancelled(hooks); ++g) {
-        check.check(groups[g].first, groups[g].second, missing);
+        first.check(groups[g].first, groups[g].second, missing, keys);
         progress(hooks, 0.5 * static_cast<double>(g + 1) / static_cast<double>(half));
     }
     if (helper.joinable())
         helper.join();
+    kept = std::move(first.kept());
+    kept.merge(second.kept());
     return !cancelled(hooks);
 }
 
@@ -145,7 +154,12 @@ LostMusicOutcome LostMusicRun::run(const Input& input, const Hooks& hooks)
 
     // First every record's own folder, then one walk for the files still missing.
     std::vector<char> missing(count, 0);
-    if (!markMissing(input.paths, input.records, missing, hooks)) {
+    std::vector<std::string> keys(count); // of the missing records' file names
+    const std::string root = input.startingDir.isEmpty()
+                                 ? std::string()
+                                 : QFile::encodeName(QDir::cleanPath(input.startingDir)).toStdString();
+    MusicIndex::Listings kept;
+    if (!markMissing(input.paths, input.records, root, missing, keys, kept, hooks)) {
         outcome.cancelled = true;
         return outcome;
     }
@@ -154,8 +168,8 @@ LostMusicOutcome LostMusicRun::run(const Input& input, const Hooks& hooks)
         if (!missing[i])
             continue;
         ++outcome.missing;
-        if (!unsearchable(input.records[i].filename))
-            wanted.insert(MusicIndex::key(input.records[i].filename));
+        if (!keys[i].empty())
+            wanted.insert(keys[i]);
     }
     progress(hooks, 0.5);
 
@@ -167,7 +181,7 @@ LostMusicOutcome LostMusicRun::run(const Input& input, const Hooks& hooks)
         walkHooks.onProgress = [&hooks](double fraction) {
             progress(hooks, 0.5 + 0.5 * fraction);
         };
-        index = MusicIndex::build(input.startingDir, wanted, walkHooks);
+        index = MusicIndex::build(input.startingDir, wanted, walkHooks, &kept);
         if (index.cancelled()) {
             outcome.cancelled = true;
             return outcome;
@@ -179,8 +193,7 @@ LostMusicOutcome LostMusicRun::run(const Input& input, const Hooks& hooks)
         if (!missing[i])
             continue;
         const LostMusicRecord& record = input.records[i];
-        const QString found =
-            unsearchable(record.filename) ? QString() : index.findKey(MusicIndex::key(record.filename));
+        const QString found = keys[i].empty() ? QString() : index.findKey(keys[i]);
         if (found.isNull()) {
             outcome.notFoundLines.append(notFoundEntry(record, input.startingDirShown));
             continue;

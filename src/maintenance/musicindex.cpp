@@ -65,25 +65,90 @@ bool isPseudoFileSystem(int fd)
 }
 
 struct Subdir {
-    std::string name; // as the file system spells it
-    QString text;     // decoded, for the walk order
+    const std::string* name; // as the file system spells it (in the directory's listing)
+    QString text;            // decoded, for the walk order
 };
 
 } // namespace
 
+bool MusicIndex::read(const std::string& path, bool followLink, Listing& out, int& error)
+{
+    out = Listing();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat self {};
+    DIR* dir = ::fstat(fd, &self) == 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        error = errno;
+        ::close(fd);
+        return false;
+    }
+    out.device = self.st_dev;
+    out.inode = self.st_ino;
+    if (isPseudoFileSystem(fd)) {
+        out.pseudo = true;
+        ::closedir(dir);
+        return true;
+    }
+    auto entryError = [&out, &path](const char* name) {
+        out.errors.emplace_back(errno, path == "/" ? "/" + std::string(name) : path + '/' + name);
+    };
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                out.errors.emplace_back(errno, path);
+            break;
+        }
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        unsigned char type = entry->d_type;
+        struct stat st {};
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                entryError(name);
+                continue;
+            }
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : 0;
+        }
+        if (type == DT_DIR) {
+            out.subdirs.emplace_back(name);
+        } else if (type == DT_LNK) {
+            // A link counts as the file it names; a link to a directory is not walked.
+            if (::fstatat(fd, name, &st, 0) != 0)
+                entryError(name);
+            else if (S_ISREG(st.st_mode))
+                type = DT_REG;
+        }
+        if (type == DT_REG) {
+            out.fileKeys.emplace_back();
+            keyOfFileSystemName(name, out.fileKeys.back());
+        }
+    }
+    ::closedir(dir);
+    std::sort(out.fileKeys.begin(), out.fileKeys.end());
+    return true;
+}
+
 class MusicIndex::Walker {
 public:
-    Walker(MusicIndex& index, const std::unordered_set<std::string>& wanted, const Hooks& hooks)
+    Walker(MusicIndex& index, const std::unordered_set<std::string>& wanted, const Hooks& hooks, const Listings* known)
         : m_index(index)
         , m_wanted(wanted)
         , m_hooks(hooks)
+        , m_known(known)
     {
     }
 
     void walk(const std::string& root)
     {
         // The starting directory was chosen by the user: a link to it is followed.
-        if (!enter(root, false))
+        if (!enter(root, true))
             return;
         const std::size_t topLevel = m_stack.front().subdirs.size();
         std::size_t topDone = 0;
@@ -94,9 +159,8 @@ public:
             }
             Frame& frame = m_stack.back();
             if (frame.next < frame.subdirs.size()) {
-                const Subdir& sub = frame.subdirs[frame.next++];
-                std::string path = frame.path == "/" ? "/" + sub.name : frame.path + '/' + sub.name;
-                enter(std::move(path), true);
+                const std::string& name = *frame.subdirs[frame.next++].name;
+                enter(frame.path == "/" ? "/" + name : frame.path + '/' + name, false);
                 continue;
             }
             m_index.m_dirs[static_cast<std::size_t>(frame.dir)].end = static_cast<int>(m_index.m_dirs.size());
@@ -109,13 +173,16 @@ public:
     }
 
 private:
+    // Frames move when the stack grows: nothing points into a frame, only
+    // into the buffers its vectors own, which stay where they are.
     struct Frame {
         int dir = 0;
         std::string path;
-        std::vector<Subdir> subdirs;
+        Listing own;                    // the listing when the walk read it itself
+        const Listing* known = nullptr; // else the one found in `known`
+        std::vector<Subdir> subdirs;    // in walk order
         std::size_t next = 0;
-        dev_t device = 0;
-        ino_t inode = 0;
+        const Listing& listing() const { return known ? *known : own; }
     };
 
     bool cancelled() const { return m_hooks.cancel && m_hooks.cancel->load(std::memory_order_relaxed); }
@@ -127,82 +194,46 @@ private:
         m_hooks.onError(ReadError{error, qt_error_string(error), QFile::decodeName(path.c_str())});
     }
 
-    // Reads one directory: it gets the next walk position, its wanted files go
-    // into the index and its subdirectories onto the stack. False when it
-    // could not be read (it then holds nothing for the walk).
-    bool enter(std::string path, bool noFollow)
+    // One directory: it gets the next walk position, its wanted files go into
+    // the index and its subdirectories onto the stack. False when it could not
+    // be read (it then holds nothing for the walk).
+    bool enter(std::string path, bool followLink)
     {
-        const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0);
-        const int fd = ::open(path.c_str(), flags);
-        if (fd < 0) {
-            report(errno, path);
-            return false;
+        Frame frame;
+        if (m_known) {
+            const auto found = m_known->find(path);
+            if (found != m_known->end())
+                frame.known = &found->second;
         }
-        struct stat self {};
-        if (::fstat(fd, &self) != 0) {
-            report(errno, path);
-            ::close(fd);
-            return false;
-        }
-        for (const Frame& ancestor : m_stack) {
-            if (ancestor.device == self.st_dev && ancestor.inode == self.st_ino) {
-                ::close(fd);
+        if (!frame.known) {
+            int error = 0;
+            if (!read(path, followLink, frame.own, error)) {
+                report(error, path);
                 return false;
             }
         }
-        // A file system is looked at where the walk enters it.
-        if ((m_stack.empty() || m_stack.back().device != self.st_dev) && isPseudoFileSystem(fd)) {
-            ::close(fd);
-            return false;
+        const Listing& listing = frame.listing();
+        for (const Frame& ancestor : m_stack) {
+            if (ancestor.listing().device == listing.device && ancestor.listing().inode == listing.inode)
+                return false;
         }
-        DIR* dir = ::fdopendir(fd);
-        if (!dir) {
-            report(errno, path);
-            ::close(fd);
+        if (listing.pseudo)
             return false;
-        }
+        for (const auto& [error, entry] : listing.errors)
+            report(error, entry);
 
-        const int number = static_cast<int>(m_index.m_dirs.size());
+        frame.dir = static_cast<int>(m_index.m_dirs.size());
         m_index.m_dirs.push_back(Dir{path, 0});
-        Frame frame;
-        frame.dir = number;
-        frame.device = self.st_dev;
-        frame.inode = self.st_ino;
-
-        for (;;) {
-            errno = 0;
-            const dirent* entry = ::readdir(dir);
-            if (!entry) {
-                if (errno != 0)
-                    report(errno, path);
-                break;
-            }
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+        for (std::size_t i = 0; i < listing.fileKeys.size(); ++i) {
+            const std::string& key = listing.fileKeys[i];
+            // Names equal but for case are one name here: count the directory once.
+            if ((i > 0 && listing.fileKeys[i - 1] == key) || (!m_wanted.empty() && m_wanted.count(key) == 0))
                 continue;
-            unsigned char type = entry->d_type;
-            struct stat st {};
-            if (type == DT_UNKNOWN) {
-                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                    report(errno, path + '/' + name);
-                    continue;
-                }
-                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : 0;
-            }
-            if (type == DT_DIR) {
-                frame.subdirs.push_back(Subdir{name, QFile::decodeName(name)});
-            } else if (type == DT_REG) {
-                noteFile(name, number);
-            } else if (type == DT_LNK) {
-                // A link counts as the file it names; a link to a directory is not walked.
-                if (::fstatat(fd, name, &st, 0) != 0)
-                    report(errno, path + '/' + name);
-                else if (S_ISREG(st.st_mode))
-                    noteFile(name, number);
-            }
+            m_index.m_byName[key].push_back(frame.dir);
         }
-        ::closedir(dir);
-
+        frame.subdirs.reserve(listing.subdirs.size());
+        for (const std::string& name : listing.subdirs)
+            frame.subdirs.push_back(Subdir{&name, QFile::decodeName(name.c_str())});
         std::sort(frame.subdirs.begin(), frame.subdirs.end(),
                   [](const Subdir& a, const Subdir& b) { return subdirectoryBefore(a.text, b.text); });
         frame.path = std::move(path);
@@ -210,30 +241,20 @@ private:
         return true;
     }
 
-    void noteFile(const char* name, int dir)
-    {
-        keyOfFileSystemName(name, m_key);
-        if (!m_wanted.empty() && m_wanted.find(m_key) == m_wanted.end())
-            return;
-        std::vector<int>& dirs = m_index.m_byName[m_key];
-        // A directory holds one file per spelling; names equal but for case count once.
-        if (dirs.empty() || dirs.back() != dir)
-            dirs.push_back(dir);
-    }
-
     MusicIndex& m_index;
     const std::unordered_set<std::string>& m_wanted;
     const Hooks& m_hooks;
+    const Listings* m_known;
     std::vector<Frame> m_stack;
-    std::string m_key; // reused for every file name
 };
 
-MusicIndex MusicIndex::build(const QString& root, const std::unordered_set<std::string>& wanted, const Hooks& hooks)
+MusicIndex MusicIndex::build(const QString& root, const std::unordered_set<std::string>& wanted, const Hooks& hooks,
+                             const Listings* known)
 {
     MusicIndex index;
     if (root.isEmpty())
         return index;
-    Walker(index, wanted, hooks).walk(QFile::encodeName(QDir::cleanPath(root)).toStdString());
+    Walker(index, wanted, hooks, known).walk(QFile::encodeName(QDir::cleanPath(root)).toStdString());
     return index;
 }
 
@@ -251,15 +272,17 @@ std::string MusicIndex::key(const QString& fileName)
 
 void MusicIndex::keyInto(const QString& fileName, std::string& out)
 {
-    out.clear();
-    for (const QChar c : fileName) {
-        if (c.unicode() >= 0x80) {
+    const auto size = static_cast<std::size_t>(fileName.size());
+    out.resize(size);
+    const QChar* in = fileName.constData();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = in[i].unicode();
+        if (c >= 0x80) {
             out = fileName.toCaseFolded().toStdString();
             return;
         }
         // Case folding leaves ASCII in ASCII: lower-casing is the whole fold.
-        const char ascii = static_cast<char>(c.unicode());
-        out.push_back(ascii >= 'A' && ascii <= 'Z' ? static_cast<char>(ascii - 'A' + 'a') : ascii);
+        out[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
     }
 }
 

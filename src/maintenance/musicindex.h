@@ -6,8 +6,10 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // The music files of one directory tree, walked once: for every file name
@@ -46,11 +48,32 @@ public:
         std::function<void(double fraction)> onProgress; // share of the starting directory's subdirectories done
     };
 
+    // One directory as one reading saw it, by the walk's rules: links to
+    // files are files, links to directories are no subdirectories.
+    struct Listing {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool pseudo = false;                             // a kernel pseudo file system: not walked
+        std::vector<std::string> subdirs;                // names as the file system spells them
+        std::vector<std::string> fileKeys;               // key() of every file, sorted
+        std::vector<std::pair<int, std::string>> errors; // error number, entry path
+    };
+    // Listings by native path (as the file system spells it).
+    using Listings = std::unordered_map<std::string, Listing>;
+
+    // Reads the directory `path` into `out`; false when it cannot be read
+    // (`error` then holds the system's error number). `followLink`: a link
+    // naming a directory is read as that directory.
+    static bool read(const std::string& path, bool followLink, Listing& out, int& error);
+
     MusicIndex() = default;
 
     // Walks `root` (a native directory path). Only the file names in `wanted`
     // (keys made by key()) are indexed; an empty set indexes every name.
-    static MusicIndex build(const QString& root, const std::unordered_set<std::string>& wanted, const Hooks& hooks);
+    // A directory found in `known` is taken from there instead of being read
+    // again (the search has just read the dances' own folders).
+    static MusicIndex build(const QString& root, const std::unordered_set<std::string>& wanted, const Hooks& hooks,
+                            const Listings* known = nullptr);
     static MusicIndex build(const QString& root, const std::unordered_set<std::string>& wanted);
 
     // The form in which file names are compared: case-folded, UTF-8.

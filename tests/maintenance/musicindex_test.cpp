@@ -110,6 +110,16 @@ TEST(MusicIndex, AnswersAsAWalkPerFileOnGeneratedTrees)
         }
 
         const MusicIndex all = MusicIndex::build(root, {});
+        // The same walk taking some directories from listings read before it.
+        MusicIndex::Listings known;
+        for (qsizetype d = 0; d < dirs.size(); d += 2) {
+            MusicIndex::Listing listing;
+            int error = 0;
+            const std::string path = QFile::encodeName(dirs[d]).toStdString();
+            if (MusicIndex::read(path, true, listing, error))
+                known.emplace(path, std::move(listing));
+        }
+        const MusicIndex withKnown = MusicIndex::build(root, {}, {}, &known);
         std::unordered_set<std::string> some{MusicIndex::key(QStringLiteral("hora.mp3")),
                                              MusicIndex::key(QStringLiteral("linked0.mp3"))};
         const MusicIndex wanted = MusicIndex::build(root, some);
@@ -119,6 +129,7 @@ TEST(MusicIndex, AnswersAsAWalkPerFileOnGeneratedTrees)
         for (const QString& name : names) {
             const QString expected = walkFor(root, name);
             EXPECT_EQ(all.find(name), expected) << "seed " << seed << ", " << name.toStdString();
+            EXPECT_EQ(withKnown.holders(name), all.holders(name)) << "seed " << seed << ", " << name.toStdString();
             if (some.count(MusicIndex::key(name)))
                 EXPECT_EQ(wanted.find(name), expected) << "seed " << seed << ", " << name.toStdString();
             else
@@ -142,6 +153,26 @@ TEST(MusicIndex, LastFindWinsAndNothingBelowAFindCounts)
                            music + QStringLiteral("/d/e")}));
     EXPECT_EQ(index.find(QStringLiteral("Hora.mp3")), music + QStringLiteral("/d"));
     EXPECT_TRUE(index.find(QStringLiteral("Polka.mp3")).isNull());
+}
+
+// A directory the search has just read is taken from its listing, not read again.
+TEST(MusicIndex, AKnownDirectoryIsNotReadAgain)
+{
+    TempProgramDir tmp;
+    tmp.writeBytes(QStringLiteral("Music/a/Hora.mp3"), "x");
+    const QString music = tmp.filePath(QStringLiteral("Music"));
+    MusicIndex::Listings known;
+    int error = 0;
+    const std::string a = QFile::encodeName(music + QStringLiteral("/a")).toStdString();
+    ASSERT_TRUE(MusicIndex::read(a, true, known[a], error));
+    EXPECT_EQ(known[a].fileKeys, std::vector<std::string>{"hora.mp3"});
+    known[a].fileKeys.push_back("written.later.mp3");
+    tmp.writeBytes(QStringLiteral("Music/a/Polka.mp3"), "x");
+
+    const MusicIndex index = MusicIndex::build(music, {}, {}, &known);
+    EXPECT_EQ(index.find(QStringLiteral("written.later.mp3")), music + QStringLiteral("/a"));
+    EXPECT_TRUE(index.find(QStringLiteral("Polka.mp3")).isNull());
+    EXPECT_EQ(MusicIndex::build(music, {}).find(QStringLiteral("Polka.mp3")), music + QStringLiteral("/a"));
 }
 
 TEST(MusicIndex, LinkLoopsEndAndAreNotWalked)
