@@ -96,6 +96,7 @@ bool LostMusicSearch::start(const QString& startingDir)
     m_shared->owner = this;
 
     const QString logPath = QDir(m_s.programDir).filePath(QString::fromLatin1(DatabaseFiles::ProblemLogName));
+    // The worker only appends lines without a header, which needs no clock.
     DbProblemLog log(logPath, m_s.clock);
     std::thread([shared = m_shared, input = std::shared_ptr<const LostMusicRun::Input>(input), log, logPath]() mutable {
         {
