@@ -4,12 +4,14 @@
 #include "evening/evening.h"
 #include "evening/eveningaudiohost.h"
 #include "lifecycle/shutdown.h"
+#include "maintenance/recheck.h"
 #include "playback/sequencer.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
 #include "queue/queueeditor.h"
 #include "selector/selector.h"
 #include "ui/display/dancehalldisplay.h"
+#include "ui/maintenance/recheckview.h"
 #include "ui/mainwindow.h"
 #include "ui/playback/playerpanel.h"
 #include "ui/playback/tonecontrolwindow.h"
@@ -67,6 +69,9 @@ void PlayerApp::buildWindows()
     commands.toneControl = [this] {
         m_toneWindow->showAndRefill();
     };
+    commands.recheckDatabase = [&e] {
+        e.recheck().start();
+    };
     commands.clearSelections = [&e] {
         e.selector().clearSelections();
     };
@@ -96,6 +101,7 @@ void PlayerApp::buildWindows()
     buildQueuePanel();
     buildPlayerPanel();
     buildDisplay();
+    new RecheckView(e.recheck(), *m_playerPanel, m_window.get());
     m_chooserWindow = std::make_unique<ChooserWindow>(e.chooser());
     m_startingUp = std::make_unique<StartingUpWindow>();
     m_toneWindow = std::make_unique<ToneControlWindow>(e.tone(), m_window.get());
