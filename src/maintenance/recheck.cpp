@@ -4,6 +4,7 @@
 #include "audio/filelength.h"
 #include "database/dbproblemlog.h"
 #include "platform/diskqueue.h"
+#include "platform/namecollation.h"
 #include "platform/notices.h"
 #include "platform/prompts.h"
 #include "session/session.h"
@@ -49,19 +50,28 @@ void Recheck::start()
         m_s.prompts.message(playingMessage());
         return;
     }
-    // The records as they were, for a check that stops the program.
-    auto copy = std::make_shared<const DanceTable>(m_s.session.dances());
     if (!ask(startQuestion(), true))
         return;
 
-    m_copy = std::move(copy);
-    m_count = m_copy->count();
+    const DanceTable& table = m_s.session.dances();
+    m_count = table.count();
     m_next = 0;
     m_counts = {};
+    m_end = End::Completed;
+    m_ending = false;
     m_cancelRequested = false;
     m_reportStarted = false;
     m_logUnusable = false;
     m_waitingForLog = false;
+    m_before.clear();
+    m_before.reserve(static_cast<size_t>(m_count));
+    m_keys.clear();
+    m_keys.reserve(static_cast<size_t>(m_count));
+    std::vector<RecheckScan::Place> places;
+    places.reserve(static_cast<size_t>(m_count));
+    for (const DanceRecord& record : table.records())
+        places.push_back({record.Folder, record.Filename});
+
     m_running = true;
     Q_EMIT runningChanged(true);
     m_s.notices.noticeOn(QString::fromLatin1(Notices::ThinkingText), false);
@@ -73,18 +83,18 @@ void Recheck::start()
         measure = [](const QString& path) {
             return FileLength::measureSeconds(path);
         };
-    m_scan = std::make_unique<RecheckScan>(m_copy, m_s.paths, std::move(measure), m_s.threads);
+    m_scan = std::make_unique<RecheckScan>(std::move(places), m_s.paths, std::move(measure), m_s.threads);
     connect(m_scan.get(), &RecheckScan::ready, this, &Recheck::pump);
     m_scan->start();
-    schedulePump(); // an empty table ends at once
+    schedule(); // an empty table ends at once
 }
 
 void Recheck::cancel()
 {
-    if (!m_running)
+    if (!m_running || m_ending)
         return;
     m_cancelRequested = true;
-    schedulePump();
+    schedule();
 }
 
 void Recheck::flushLog()
@@ -93,19 +103,28 @@ void Recheck::flushLog()
         m_disk->flush();
 }
 
-void Recheck::schedulePump()
+// One queued turn at a time; it takes up whatever the check is doing then.
+void Recheck::schedule()
 {
-    if (m_pumpScheduled)
+    if (m_scheduled)
         return;
-    m_pumpScheduled = true;
-    QMetaObject::invokeMethod(this, &Recheck::pump, Qt::QueuedConnection);
+    m_scheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_scheduled = false;
+            if (m_ending)
+                makeKeys();
+            else
+                pump();
+        },
+        Qt::QueuedConnection);
 }
 
 void Recheck::pump()
 {
-    m_pumpScheduled = false;
     // A question on screen lets events run: the check goes on once it is answered.
-    if (!m_running || m_asking || m_waitingForLog)
+    if (!m_running || m_ending || m_asking || m_waitingForLog)
         return;
     QElapsedTimer slice;
     slice.start();
@@ -136,7 +155,7 @@ void Recheck::pump()
         if (step == Step::Wait)
             break;
         if (slice.elapsed() >= SliceMs) {
-            schedulePump();
+            schedule();
             break;
         }
     }
@@ -146,6 +165,7 @@ void Recheck::pump()
 Recheck::Step Recheck::checkRecord(int index, const RecheckScan::File& file)
 {
     DanceRecord& record = m_s.session.dances()[index];
+    m_before.push_back(record);
     m_next = index + 1;
     m_panel.number = index + 1;
     m_panel.bar = barFor(index, m_count);
@@ -155,6 +175,7 @@ Recheck::Step Recheck::checkRecord(int index, const RecheckScan::File& file)
         record.Duration = checkedDuration(record.Duration, measured);
     else
         record.DisplayName = markedName(record.DisplayName);
+    m_keys.push_back(NameCollation::instance().key(record.DisplayName));
     count(m_counts, file.found, measured);
 
     if (asksSpeakerQuestion(m_counts, file.found, measured)) {
@@ -200,7 +221,7 @@ void Recheck::appendToLog(QStringList lines, bool answer)
 void Recheck::problemWritten(bool ok)
 {
     m_waitingForLog = false;
-    if (!m_running)
+    if (!m_running || m_ending)
         return;
     if (!ok && !m_logUnusable) {
         m_s.notices.noticeOff();
@@ -219,15 +240,19 @@ void Recheck::stopForSpeaker(int index)
         appendToLog(speakerStopLines(), false);
     // Every record checked goes back as it was: the shutdown writes the table.
     DanceTable& table = m_s.session.dances();
-    for (int i = 0; i <= index && i < table.count(); ++i)
-        table[i] = (*m_copy)[i];
+    for (int i = 0; i <= index && i < table.count() && i < static_cast<int>(m_before.size()); ++i)
+        table[i] = m_before[static_cast<size_t>(i)];
     m_s.session.setKeepRecoveryFiles(true);
     finish(End::SpeakerStop);
 }
 
+// The records are checked: the panel shows the player again. What comes next
+// needs the sort key of every record; those of a check ended early are made
+// here first, a slice at a time.
 void Recheck::finish(End end)
 {
-    m_running = false;
+    m_end = end;
+    m_ending = true;
     m_cancelRequested = false;
     if (m_scan) {
         m_scan->stop();
@@ -237,14 +262,47 @@ void Recheck::finish(End end)
     std::erase_if(m_stoppedScans, [](const std::unique_ptr<RecheckScan>& scan) { return scan->ended(); });
     m_panel.shown = false;
     Q_EMIT panelChanged();
+    if (end == End::SpeakerStop || end == End::TableReplaced)
+        complete();
+    else
+        makeKeys();
+}
+
+void Recheck::makeKeys()
+{
+    if (!m_ending)
+        return;
+    const DanceTable& table = m_s.session.dances();
+    if (table.count() != m_count) {
+        m_end = End::TableReplaced;
+        complete();
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    const NameCollation& collation = NameCollation::instance();
+    while (static_cast<int>(m_keys.size()) < m_count) {
+        m_keys.push_back(collation.key(table[static_cast<int>(m_keys.size())].DisplayName));
+        if (slice.elapsed() >= SliceMs) {
+            schedule();
+            return;
+        }
+    }
+    complete();
+}
+
+void Recheck::complete()
+{
+    m_running = false;
+    m_ending = false;
     m_s.notices.noticeOff();
     Q_EMIT runningChanged(false);
-
-    switch (end) {
+    switch (m_end) {
     case End::TableReplaced:
         break;
     case End::SpeakerStop:
-        m_copy.reset();
+        m_before.clear();
+        m_keys.clear();
         flushLog(); // the program ends next
         Q_EMIT finished();
         if (m_s.endProgram)
@@ -259,7 +317,8 @@ void Recheck::finish(End end)
         sortTable();
         break;
     }
-    m_copy.reset();
+    m_before.clear();
+    m_keys.clear();
     Q_EMIT finished();
 }
 
@@ -274,7 +333,7 @@ void Recheck::report()
 void Recheck::sortTable()
 {
     m_s.notices.noticeOn(QString::fromLatin1(Notices::ThinkingText), false);
-    m_s.session.dances().sortByName();
+    m_s.session.dances().sortByKeys(m_keys);
     // The Selector applies its selection to the sorted table.
     m_s.session.notifyDancesReset();
     m_s.notices.noticeOff();

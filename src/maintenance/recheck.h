@@ -1,8 +1,10 @@
 #pragma once
 
+#include "database/dancerecord.h"
 #include "maintenance/recheckrules.h"
 #include "maintenance/recheckscan.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -28,13 +30,14 @@ class Session;
 // happens here on the UI thread, one record after the other in table order,
 // a slice at a time so the window keeps answering. db_probs.txt is written
 // on a disk thread; the check waits (without blocking) for each write, so a
-// log that cannot be written is reported at the record that met it.
+// log that cannot be written is reported at the record that met it. Each
+// record's sort key is made as it is checked, so the final sort is quick.
 //
 // Cancel ends the check after the record being handled: the records checked
 // so far keep their changes, the report covers them, and the table is sorted.
-// While the check runs nothing else may change the table (the window keeps
-// its commands away); if the table is replaced anyway the check gives up
-// without touching it. UI thread only.
+// While the check runs (running()) nothing else may change the table (the
+// window keeps its commands away); if the table is replaced anyway the check
+// gives up without touching it. UI thread only.
 class Recheck final : public QObject {
     Q_OBJECT
 public:
@@ -93,12 +96,14 @@ private:
     enum class Step { Next, Wait, Stop };
 
     void pump();
-    void schedulePump();
+    void schedule();
     Step checkRecord(int index, const RecheckScan::File& file);
     void writeProblem(int index);
     void problemWritten(bool ok);
     void stopForSpeaker(int index);
     void finish(End end);
+    void makeKeys();
+    void complete();
     void report();
     void sortTable();
     void appendToLog(QStringList lines, bool answer);
@@ -106,18 +111,24 @@ private:
 
     Services m_s;
     std::unique_ptr<DiskQueue> m_disk;
-    std::shared_ptr<const DanceTable> m_copy;
     std::unique_ptr<RecheckScan> m_scan;
     // Scans stopped before their last file was measured: they end on their own.
     std::vector<std::unique_ptr<RecheckScan>> m_stoppedScans;
+    // The records checked, as they were: the speaker question's Yes puts them back.
+    std::vector<DanceRecord> m_before;
+    // The sort key of every record checked (and, once the check has ended,
+    // of the rest): the final sort needs no pass over the table at its end.
+    std::vector<QByteArray> m_keys;
     RecheckRules::Counts m_counts;
     Panel m_panel;
+    End m_end = End::Completed;
     int m_count = 0;
     int m_next = 0; // the next record to check
     bool m_running = false;
+    bool m_ending = false;        // the check is over; the last keys are being made
     bool m_asking = false;        // a question is on screen
     bool m_waitingForLog = false; // a problem's lines are on their way to the log
-    bool m_pumpScheduled = false;
+    bool m_scheduled = false;
     bool m_cancelRequested = false;
     bool m_reportStarted = false; // the header and explanation went with the first problem
     bool m_logUnusable = false;   // the user chose to go on without the log

@@ -6,14 +6,14 @@
 
 #include <algorithm>
 
-RecheckScan::RecheckScan(std::shared_ptr<const DanceTable> records, PathMapper paths, Measure measure, int threads)
-    : m_records(std::move(records))
+RecheckScan::RecheckScan(std::vector<Place> places, PathMapper paths, Measure measure, int threads)
+    : m_places(std::move(places))
     , m_paths(std::move(paths))
     , m_measure(std::move(measure))
-    , m_threadCount(
-          std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), std::max(1, m_records->count()))))
-    , m_files(static_cast<size_t>(m_records->count()))
-    , m_arrived(static_cast<size_t>(m_records->count()), 0)
+    , m_threadCount(std::clamp(threads > 0 ? threads : QThread::idealThreadCount(), 1,
+                               std::max(1, static_cast<int>(m_places.size()))))
+    , m_files(m_places.size())
+    , m_arrived(m_places.size(), 0)
 {
 }
 
@@ -40,14 +40,14 @@ void RecheckScan::stop()
 
 void RecheckScan::work()
 {
-    const int count = m_records->count();
+    const int count = static_cast<int>(m_places.size());
     while (!m_stop.load(std::memory_order_acquire)) {
         const int index = m_nextRecord.fetch_add(1, std::memory_order_relaxed);
         if (index >= count)
             break;
-        const DanceRecord& record = (*m_records)[index];
+        const Place& place = m_places[static_cast<size_t>(index)];
         File file;
-        const QString located = FileExistence::locate(m_paths, record.Folder, record.Filename);
+        const QString located = FileExistence::locate(m_paths, place.folder, place.fileName);
         file.found = !located.isNull();
         if (file.found && !m_stop.load(std::memory_order_acquire))
             file.seconds = m_measure(located);
@@ -75,7 +75,7 @@ void RecheckScan::deliver()
 
 bool RecheckScan::take(int index, File& file)
 {
-    if (index < 0 || index >= m_records->count())
+    if (index < 0 || index >= static_cast<int>(m_places.size()))
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_arrived[static_cast<size_t>(index)])

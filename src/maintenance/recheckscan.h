@@ -1,6 +1,5 @@
 #pragma once
 
-#include "database/dancetable.h"
 #include "platform/pathmapper.h"
 
 #include <QObject>
@@ -12,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-// The disk work of a recheck: for every record of a copy of the dance table,
-// looks for its music file (FileExistence) and measures the file found, on
+// The disk work of a recheck: for every dance's stored place (its Folder and
+// Filename, in table order), looks for the music file (FileExistence) and
+// measures the file found, on
 // worker threads, one file at a time each, so both cores work. The records
 // are taken in table order; results come back to the owner's thread, which
 // takes them in table order too (take()).
@@ -29,13 +29,19 @@ public:
     // Seconds of the file at a native path, or -1 when it cannot be measured.
     using Measure = std::function<double(const QString& nativePath)>;
 
+    // Where a dance's record says its file is.
+    struct Place {
+        QString folder;
+        QString fileName;
+    };
+
     struct File {
         bool found = false;
         double seconds = -1; // when found
     };
 
     // `threads` 0: one per core.
-    RecheckScan(std::shared_ptr<const DanceTable> records, PathMapper paths, Measure measure, int threads = 0);
+    RecheckScan(std::vector<Place> places, PathMapper paths, Measure measure, int threads = 0);
     ~RecheckScan() override;
     RecheckScan(const RecheckScan&) = delete;
     RecheckScan& operator=(const RecheckScan&) = delete;
@@ -55,7 +61,7 @@ private:
     void work();
     void deliver();
 
-    std::shared_ptr<const DanceTable> m_records;
+    const std::vector<Place> m_places;
     const PathMapper m_paths;
     const Measure m_measure;
     const int m_threadCount;
