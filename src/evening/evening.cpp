@@ -179,6 +179,12 @@ Chooser::Inputs Evening::chooserInputs() const
 
 void Evening::updateSettingsFile()
 {
+    // The repertoire boxes and "Search using substrings" as they stand now
+    // (the file keeps -1 when the repertoire is not remembered).
+    if (m_session.databaseOpened()) {
+        m_settings.rememberedRepertoire = m_selector->criteria().repertoireMask;
+        m_settings.searchSubstrings = m_selector->searchSubstrings();
+    }
     SettingsFile(m_directory, m_s.prompts).updateAtRunTime(m_settings, m_settingsFileExisted);
 }
 
