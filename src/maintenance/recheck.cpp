@@ -7,6 +7,7 @@
 #include "platform/namecollation.h"
 #include "platform/notices.h"
 #include "platform/prompts.h"
+#include "playback/progressmarker.h"
 #include "session/session.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ constexpr qint64 SliceMs = 5;
 
 int Recheck::barFor(int index, int count)
 {
-    return count > 0 ? static_cast<int>(static_cast<qint64>(index) * BarUnits / count) : 0;
+    return count > 0 ? static_cast<int>(static_cast<qint64>(index) * ProgressMarker::Units / count) : 0;
 }
 
 Recheck::Recheck(Services services, QObject* parent)

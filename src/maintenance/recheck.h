@@ -62,11 +62,10 @@ public:
         bool shown = false;
         int count = 0;  // records in the table
         int number = 0; // the record being checked, from 1
-        int bar = 0;    // 0 .. 3900
+        int bar = 0;    // 0 .. ProgressMarker::Units (3900), the player's bar
     };
     inline static const QString UpdatingText = QStringLiteral("Updating Database");
     inline static const QString PatienceText = QStringLiteral("Please be patient");
-    static constexpr int BarUnits = 3900;
     // Int(index x 3900 / count) for the record at `index` (from 0).
     static int barFor(int index, int count);
 
