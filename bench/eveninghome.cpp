@@ -119,7 +119,8 @@ Home makeHome(const QString& directory, const Music& music, int dances)
     for (qsizetype i = home.otherDances.size() - 1; home.holder.size() < holderSize && i >= 0; --i)
         home.holder << home.otherDances[i];
     QuietPrompts prompts;
-    if (SettingsFile(ProgramDirectory(directory), prompts).saveFromSetup(eveningSettings()) !=
+    const Settings settings = eveningSettings();
+    if (SettingsFile(ProgramDirectory(directory), prompts).saveFromSetup(settings, settings.countryGroups) !=
         SettingsFile::SaveResult::Saved) {
         home.error = QStringLiteral("cannot write the settings file");
         return home;

@@ -15,11 +15,13 @@
 #include "ui/playback/tonecontrolwindow.h"
 #include "ui/queue/queuedropfilter.h"
 #include "ui/queue/queuepanel.h"
+#include "ui/selector/criteriacontrols.h"
 #include "ui/selector/hoverlinewidget.h"
 #include "ui/selector/searchbox.h"
 #include "ui/selector/selectorpanel.h"
 #include "ui/selector/selectorrowsview.h"
 #include "ui/settings/chooserwindow.h"
+#include "ui/settings/countryhierarchywindow.h"
 #include "ui/settings/startingupwindow.h"
 #include "ui/textboxarrows.h"
 
@@ -67,6 +69,9 @@ void PlayerApp::buildWindows()
     commands.toneControl = [this] {
         m_toneWindow->showAndRefill();
     };
+    commands.countryHierarchy = [this] {
+        m_hierarchyWindow->showAndRefill();
+    };
     commands.clearSelections = [&e] {
         e.selector().clearSelections();
     };
@@ -99,6 +104,8 @@ void PlayerApp::buildWindows()
     m_chooserWindow = std::make_unique<ChooserWindow>(e.chooser());
     m_startingUp = std::make_unique<StartingUpWindow>();
     m_toneWindow = std::make_unique<ToneControlWindow>(e.tone(), m_window.get());
+    m_hierarchyWindow = std::make_unique<CountryHierarchyWindow>(e.countryHierarchy(), m_window.get());
+    connect(m_panel->criteria(), &CriteriaControls::allCountriesClicked, m_hierarchyWindow.get(), &QWidget::close);
     m_prompts.setParentWidget(m_window.get());
 }
 

@@ -25,6 +25,7 @@
 #include "queue/programqueuetarget.h"
 #include "queue/queueeditor.h"
 #include "queue/queuefiles.h"
+#include "selector/countryhierarchyeditor.h"
 #include "selector/rowlook.h"
 #include "selector/selector.h"
 #include "settings/settingsfile.h"
@@ -46,6 +47,8 @@ Evening::Evening(Services services, QObject* parent)
     buildQueues();
     buildPlayer();
     m_selector = std::make_unique<Selector>(m_session.dances(), m_s.clock, *m_queueTarget);
+    m_countryHierarchy =
+        std::make_unique<CountryHierarchyEditor>(m_settings, m_session.pickLists(), *m_selector, m_s.prompts);
     // Each tone slider is heard at once: the engine re-reads its band.
     connect(&m_tone, &ToneControl::valueChanged, this,
             [this](int band) { m_s.engine.applyTone(static_cast<AudioEngine::ToneBand>(band)); });
@@ -123,7 +126,7 @@ void Evening::buildLifecycle()
 {
     m_opening = std::make_unique<DatabaseOpening>(DatabaseOpening::Services{
         m_directory.path(), m_session, m_settings, *this, m_s.prompts, m_s.notices, m_s.clock, [this] {
-            SettingsFile(m_directory, m_s.prompts).saveFromSetup(m_settings);
+            SettingsFile(m_directory, m_s.prompts).saveFromSetup(m_settings, m_settings.countryGroups);
         }});
     m_chooser = std::make_unique<Chooser>(m_session, m_s.shell, *this, m_s.prompts, m_runningLog, *m_opening,
                                           [this] { return chooserInputs(); });
@@ -219,7 +222,7 @@ void Evening::reloadRestoredSettings()
     SettingsFile::SetupRead read = file.readForSetupScreen(m_settingsFileExisted, SettingsRules::Reader::Silent);
     if (!read.fileExists)
         return;
-    file.saveFromSetup(read.settings);
+    file.saveFromSetup(read.settings, read.settings.countryGroups);
     m_settings = std::move(read.settings);
     m_settingsFileExisted = true;
     const DatabaseId db = m_session.database();

@@ -80,9 +80,11 @@ SettingsFile::SetupRead SettingsFile::readForSetupScreen(bool settingsFileExiste
     return result;
 }
 
-SettingsFile::SaveResult SettingsFile::saveFromSetup(const Settings& values)
+SettingsFile::SaveResult SettingsFile::saveFromSetup(const Settings& values,
+                                                     const std::array<QString, Settings::Groups>& countryGroups)
 {
     Settings written = values;
+    written.countryGroups = countryGroups;
     written.displayHeight = 0;
     written.displayWidth = 0;
     written.searchSubstrings = false;

@@ -83,7 +83,7 @@ protected:
         settings.teaserPlaySeconds = 4;
         settings.teaserHoldOffSeconds = 2;
         settings.setDisplayOnSecondMonitor(true);
-        SettingsFile(ProgramDirectory(dir.path()), prompts).saveFromSetup(settings);
+        SettingsFile(ProgramDirectory(dir.path()), prompts).saveFromSetup(settings, settings.countryGroups);
         prompts.clear();
 
         QList<DanceRecord> records;
@@ -310,11 +310,12 @@ TEST_F(EveningTest, ARestoredTableAndSettingsReachTheViewsAtOnce)
     Settings restored = evening->settings();
     restored.setNickname(DatabaseId::International, QStringLiteral("Restored"));
     restored.setPauseText(DatabaseId::International, QStringLiteral("7"));
-    ASSERT_EQ(SettingsFile(ProgramDirectory(dir.path()), prompts).saveFromSetup(restored),
+    ASSERT_EQ(SettingsFile(ProgramDirectory(dir.path()), prompts).saveFromSetup(restored, restored.countryGroups),
               SettingsFile::SaveResult::Saved);
     QFile::copy(dir.filePath(QStringLiteral("quorva_player.ini")),
                 dir.filePath(QStringLiteral("quorva_player_bu.ini")));
-    ASSERT_TRUE(SettingsFile(ProgramDirectory(dir.path()), prompts).saveFromSetup(evening->settings()) ==
+    ASSERT_TRUE(SettingsFile(ProgramDirectory(dir.path()), prompts)
+                    .saveFromSetup(evening->settings(), evening->settings().countryGroups) ==
                 SettingsFile::SaveResult::Saved);
     prompts.answerYes();
     evening->readDatabaseAndSettingsFromBackup();
