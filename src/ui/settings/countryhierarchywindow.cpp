@@ -80,11 +80,16 @@ CountryHierarchyWindow::CountryHierarchyWindow(CountryHierarchyEditor& editor, Q
     }
     m_grid->setColumnStretch(1, 1);
 
+    const QString dropDownCaption = QStringLiteral("Add countries to list");
     m_dropDown = new QComboBox(this);
     m_dropDown->setObjectName(QStringLiteral("addCountries"));
-    m_dropDown->setPlaceholderText(QStringLiteral("Add countries to list"));
-    Accessible::name(m_dropDown, QStringLiteral("Add countries to list"));
-    m_dropDown->setMinimumWidth(charWidth * 24);
+    m_dropDown->setPlaceholderText(dropDownCaption);
+    Accessible::name(m_dropDown, dropDownCaption);
+    // Room for the caption and the arrow; the column keeps it while the
+    // drop-down is hidden, so the rows do not move when it appears.
+    const int dropDownWidth = fontMetrics().horizontalAdvance(dropDownCaption) + charWidth * 8;
+    m_dropDown->setMinimumWidth(dropDownWidth);
+    m_grid->setColumnMinimumWidth(DropDownColumn, dropDownWidth);
     m_dropDown->setMaxVisibleItems(20);
     m_dropDown->hide();
     // Activated, not a change of index: the same country may be added twice in a row.
