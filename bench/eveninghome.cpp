@@ -119,8 +119,7 @@ Home makeHome(const QString& directory, const Music& music, int dances)
     for (qsizetype i = home.otherDances.size() - 1; home.holder.size() < holderSize && i >= 0; --i)
         home.holder << home.otherDances[i];
     QuietPrompts prompts;
-    const Settings settings = eveningSettings();
-    if (SettingsFile(ProgramDirectory(directory), prompts).saveFromSetup(settings, settings.countryGroups) !=
+    if (SettingsFile(ProgramDirectory(directory), prompts).saveFromSetup(eveningSettings()) !=
         SettingsFile::SaveResult::Saved) {
         home.error = QStringLiteral("cannot write the settings file");
         return home;

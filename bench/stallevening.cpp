@@ -25,6 +25,7 @@ public:
     void setChangeDatabaseEnabled(bool) override {}
     void setBusy(bool) override {}
     void closeMainWindow() override { m_mainVisible = false; }
+    void showSetupScreen() override {}
     void endProcess(int) override {}
 
 private:

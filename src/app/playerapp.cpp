@@ -10,6 +10,8 @@
 #include "queue/queueeditor.h"
 #include "selector/selector.h"
 #include "ui/display/dancehalldisplay.h"
+#include "ui/display/screensavertimer.h"
+#include "ui/dragicons.h"
 #include "ui/mainwindow.h"
 #include "ui/playback/playerpanel.h"
 #include "ui/playback/tonecontrolwindow.h"
@@ -22,10 +24,12 @@
 #include "ui/selector/selectorrowsview.h"
 #include "ui/settings/chooserwindow.h"
 #include "ui/settings/countryhierarchywindow.h"
+#include "ui/settings/setupwindow.h"
 #include "ui/settings/startingupwindow.h"
 #include "ui/textboxarrows.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -69,6 +73,9 @@ void PlayerApp::buildWindows()
     commands.toneControl = [this] {
         m_toneWindow->showAndRefill();
     };
+    commands.setupScreen = [this] {
+        m_setupWindow->open(true);
+    };
     commands.countryHierarchy = [this] {
         m_hierarchyWindow->showAndRefill();
     };
@@ -107,6 +114,57 @@ void PlayerApp::buildWindows()
     m_hierarchyWindow = std::make_unique<CountryHierarchyWindow>(e.countryHierarchy(), m_window.get());
     connect(m_panel->criteria(), &CriteriaControls::allCountriesClicked, m_hierarchyWindow.get(), &QWidget::close);
     m_prompts.setParentWidget(m_window.get());
+    buildSetup();
+}
+
+void PlayerApp::buildSetup()
+{
+    m_setupWindow = std::make_unique<SetupWindow>(*m_evening, m_notices, m_prompts);
+    connect(m_setupWindow.get(), &SetupWindow::openChanged, this, [this](bool open) {
+        // The hall display neither moves itself nor takes the front while the screen is open.
+        m_display->setSetupOpen(open);
+        if (open)
+            m_prompts.setParentWidget(m_setupWindow.get());
+        else
+            m_prompts.setParentWidget(m_window->isVisible() ? static_cast<QWidget*>(m_window.get())
+                                                            : static_cast<QWidget*>(m_chooserWindow.get()));
+    });
+    m_screenSaver = new ScreenSaverTimer(this);
+    connect(m_screenSaver, &ScreenSaverTimer::expired, this, &PlayerApp::screenSaverExpired);
+    connect(m_evening.get(), &Evening::setupValuesApplied, this, &PlayerApp::applySetupValues);
+    qApp->installEventFilter(this);
+}
+
+void PlayerApp::applySetupValues()
+{
+    const Settings& settings = m_evening->settings();
+    DragIcons::setCurrent(settings.dragIcon);
+    m_screenSaver->setMode(settings.displayScreenSaver);
+    m_window->setDuplicateWarningChecked(settings.duplicateWarning(m_evening->session().database()));
+}
+
+void PlayerApp::screenSaverExpired()
+{
+    if (!m_display->isOn() || m_setupWindow->isVisible())
+        return;
+    m_display->bringToFront();
+    m_display->activateWindow();
+}
+
+bool PlayerApp::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseMove || type == QEvent::HoverMove || type == QEvent::KeyPress) && m_screenSaver) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == m_window.get())
+            m_screenSaver->activity();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PlayerApp::showSetupScreen()
+{
+    m_setupWindow->open(false);
 }
 
 void PlayerApp::installDropTarget(QWidget* widget, DropTarget target)
@@ -209,8 +267,8 @@ void PlayerApp::connectEvening()
     });
     // A notice that went away by itself leaves the keyboard ready for a search.
     connect(&m_notices, &Notices::noticeTimerFired, this, [this] {
-        // A box being typed in keeps its caret and its text.
-        if (m_window->isVisible() && !m_panel->searchBox()->hasFocus())
+        // A box being typed in keeps its caret and its text; the Setup screen keeps the keyboard.
+        if (m_window->isVisible() && !m_panel->searchBox()->hasFocus() && !m_setupWindow->isVisible())
             focusSearchBox();
     });
 }
@@ -232,6 +290,7 @@ int PlayerApp::exec()
         return m_ended ? m_exitCode : 1;
     if (m_ended)
         return m_exitCode;
+    applySetupValues();
     return QApplication::exec();
 }
 

@@ -19,6 +19,8 @@ class Evening;
 class MainWindow;
 class PlayerPanel;
 class QueuePanel;
+class ScreenSaverTimer;
+class SetupWindow;
 class QWidget;
 class SelectorPanel;
 class StartingUpWindow;
@@ -50,7 +52,13 @@ public:
     void setChangeDatabaseEnabled(bool enabled) override;
     void setBusy(bool busy) override;
     void closeMainWindow() override;
+    void showSetupScreen() override;
     void endProcess(int code) override;
+
+protected:
+    // Mouse movement and keys in the main window count as activity for the
+    // screen-saver timer.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindows();
@@ -59,6 +67,9 @@ private:
     void buildDisplay();
     void connectEvening();
     void installDropTarget(QWidget* widget, DropTarget target);
+    void buildSetup();
+    void applySetupValues();
+    void screenSaverExpired();
     void focusSearchBox();
     bool playerKey(int key, Qt::KeyboardModifiers modifiers);
     QString startEngine();
@@ -75,6 +86,8 @@ private:
     std::unique_ptr<ToneControlWindow> m_toneWindow;
     std::unique_ptr<CountryHierarchyWindow> m_hierarchyWindow;
     std::unique_ptr<DanceHallDisplay> m_display;
+    std::unique_ptr<SetupWindow> m_setupWindow;
+    ScreenSaverTimer* m_screenSaver = nullptr;
     SelectorPanel* m_panel = nullptr;
     QueuePanel* m_queuePanel = nullptr;
     PlayerPanel* m_playerPanel = nullptr;

@@ -42,6 +42,18 @@ struct CdTrackSource::Disc {
     }
 };
 
+QStringList CdTrackSource::drives()
+{
+    QStringList found;
+    char** devices = cdio_get_devices(DRIVER_DEVICE);
+    if (!devices)
+        return found;
+    for (char** device = devices; *device; ++device)
+        found.append(QString::fromLocal8Bit(*device));
+    cdio_free_device_list(devices);
+    return found;
+}
+
 CdTrackSource::CdTrackSource() = default;
 CdTrackSource::~CdTrackSource() = default;
 

@@ -3,6 +3,7 @@
 #include "audio/audiosource.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -21,6 +22,9 @@ public:
     static constexpr int FramesPerSector = 588; // 2352 bytes of 16-bit stereo
 
     CdTrackSource();
+    // The CD devices of this system, as device paths. May wait on the
+    // hardware: call it off the UI thread.
+    static QStringList drives();
     ~CdTrackSource() override;
     CdTrackSource(const CdTrackSource&) = delete;
     CdTrackSource& operator=(const CdTrackSource&) = delete;

@@ -126,7 +126,7 @@ void Evening::buildLifecycle()
 {
     m_opening = std::make_unique<DatabaseOpening>(DatabaseOpening::Services{
         m_directory.path(), m_session, m_settings, *this, m_s.prompts, m_s.notices, m_s.clock, [this] {
-            SettingsFile(m_directory, m_s.prompts).saveFromSetup(m_settings, m_settings.countryGroups);
+            SettingsFile(m_directory, m_s.prompts).saveFromSetup(m_settings);
         }});
     m_chooser = std::make_unique<Chooser>(m_session, m_s.shell, *this, m_s.prompts, m_runningLog, *m_opening,
                                           [this] { return chooserInputs(); });
@@ -173,6 +173,12 @@ Chooser::Inputs Evening::chooserInputs() const
 
 void Evening::updateSettingsFile()
 {
+    // The repertoire boxes and "Search using substrings" as they stand now
+    // (the file keeps -1 when the repertoire is not remembered).
+    if (m_session.databaseOpened()) {
+        m_settings.rememberedRepertoire = m_selector->criteria().repertoireMask;
+        m_settings.searchSubstrings = m_selector->searchSubstrings();
+    }
     SettingsFile(m_directory, m_s.prompts).updateAtRunTime(m_settings, m_settingsFileExisted);
 }
 
@@ -222,7 +228,7 @@ void Evening::reloadRestoredSettings()
     SettingsFile::SetupRead read = file.readForSetupScreen(m_settingsFileExisted, SettingsRules::Reader::Silent);
     if (!read.fileExists)
         return;
-    file.saveFromSetup(read.settings, read.settings.countryGroups);
+    file.saveFromSetup(read.settings);
     m_settings = std::move(read.settings);
     m_settingsFileExisted = true;
     const DatabaseId db = m_session.database();

@@ -14,6 +14,8 @@
 #include "session/session.h"
 #include "settings/settings.h"
 #include "settings/settingsstartupread.h"
+#include "settings/setupchecks.h"
+#include "settings/setupmodel.h"
 
 #include <QObject>
 #include <QPoint>
@@ -152,6 +154,30 @@ public:
     // The caption of the open database: nickname and file name.
     QString databaseCaption() const;
 
+    // --- the Setup screen ------------------------------------------------------
+    // The screen's state read from the settings file (its messages are shown
+    // when the user opened the screen). `systemButtonColour` is the platform's
+    // button colour, for the panel background stored as the system colour.
+    SetupModel prepareSetup(bool byUser, int systemButtonColour);
+    // The values that act at once, as the screen shows them: teaser times,
+    // pauses (the open database's pause box and timer), duplicate warnings,
+    // the hall display's options, the screen-saver mode and the drag icon.
+    void applySetupAtOnce(const Settings& shown);
+    // Which database files exist and are not empty (Save's checks).
+    SetupChecks::DatabaseFilesInUse databaseFilesInUse() const;
+    enum class SetupSaved {
+        Refused,    // a check failed or the file was not written: the screen stays open
+        Hidden,     // the file's test write failed: the screen is hidden, nothing written
+        Closed,     // written and applied: the screen closes
+        FirstSetup, // written; no settings file existed before: the chooser shows, the screen closes
+    };
+    // "&Save these settings": checks, write, apply to the running evening.
+    SetupSaved saveSetup(const SetupModel& model);
+    // "&Quit Without Saving": false when a check failed (the screen stays
+    // open). Otherwise `model` is filled again from the file and every value
+    // that acted at once is put back as it ran before the screen was prepared.
+    bool quitSetup(SetupModel& model);
+
     // --- RunSteps ------------------------------------------------------------
     void prepareEvening() override;
     void applyDatabaseLook(DatabaseId db) override;
@@ -178,6 +204,9 @@ Q_SIGNALS:
     void databaseLookApplied(DatabaseId db);
     // The player panel should show the sequencer's state now.
     void playerStateShown();
+    // Values the windows read from the settings changed (the screen-saver
+    // mode, the drag icon, the main window's title and captions).
+    void setupValuesApplied();
 
 private:
     void buildQueues();
@@ -189,6 +218,7 @@ private:
     void applyDisplayBackground();
     void readDisplayFileOnce();
     void updateSettingsFile();
+    SetupSaved applyAfterSetupSave(bool fileExisted);
     void restoreQueuesOnce();
     void reloadRestoredSettings();
     void refreshSelection();
@@ -227,4 +257,5 @@ private:
     bool m_displayFileRead = false;
     bool m_queuesRestored = false;
     bool m_databaseLoading = false; // between a database's look and its Selector fill
+    Settings m_beforeSetup;         // the running values when the Setup screen was prepared
 };

@@ -134,8 +134,10 @@ void Chooser::programmerChosen(int slot)
         m_shell.setChangeDatabaseEnabled(false);
         databaseChosen(first ? DatabaseId::International : DatabaseId::Israeli);
     } else if (!first) {
+        // No database has a name yet: the Setup screen asks for one.
         m_shell.setChangeDatabaseEnabled(false);
         databaseChosen(DatabaseId::International);
+        m_shell.showSetupScreen();
     } else if (m_notYetChosen) {
         m_notYetChosen = false;
     } else {
@@ -178,6 +180,19 @@ void Chooser::databaseChosen(DatabaseId db)
         m_reverbReminded = true;
         m_steps.remindReverb();
     }
+}
+
+bool Chooser::reopenKeepingMarks()
+{
+    const DatabaseId db = m_session.database();
+    const bool evening = m_session.eveningDatabase() == db;
+    if (evening)
+        rememberCrossedOut();
+    if (!m_opener.open(db))
+        return false;
+    if (evening)
+        restoreCrossedOut();
+    return true;
 }
 
 void Chooser::rememberCrossedOut()

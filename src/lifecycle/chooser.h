@@ -69,6 +69,11 @@ public:
     void changeDatabase();
     // The close box. Returns false when the chooser stays open.
     bool close();
+    // The Setup screen's save: the open database is opened again with the new
+    // settings (its captions, colours and load) while the evening's crossed-out
+    // marks survive the reload. False when the load decided that the program
+    // must end.
+    bool reopenKeepingMarks();
 
     // Set by start-up when the database word was empty: the database is asked.
     void setNotYetChosen(bool on) { m_notYetChosen = on; }

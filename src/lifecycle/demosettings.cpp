@@ -51,8 +51,7 @@ bool write(const QString& programDir)
     s.setDuplicateWarning(DatabaseId::International, true);
     s.setYearRange(DatabaseId::International, 1950, 2025);
     NoPrompts prompts;
-    return SettingsFile(ProgramDirectory(programDir), prompts).saveFromSetup(s, s.countryGroups) ==
-           SettingsFile::SaveResult::Saved;
+    return SettingsFile(ProgramDirectory(programDir), prompts).saveFromSetup(s) == SettingsFile::SaveResult::Saved;
 }
 
 } // namespace DemoSettings

@@ -17,6 +17,8 @@ public:
     virtual void setProgrammerLabel(const QString& text) = 0;
     virtual void setChangeDatabaseEnabled(bool enabled) = 0;
     virtual void setBusy(bool busy) = 0;
+    // Opens the Setup screen (the first setup: no database has a nickname).
+    virtual void showSetupScreen() = 0;
     // Closes the main window at the end of a shutdown, without its questions.
     virtual void closeMainWindow() = 0;
 

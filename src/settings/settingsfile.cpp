@@ -80,11 +80,9 @@ SettingsFile::SetupRead SettingsFile::readForSetupScreen(bool settingsFileExiste
     return result;
 }
 
-SettingsFile::SaveResult SettingsFile::saveFromSetup(const Settings& values,
-                                                     const std::array<QString, Settings::Groups>& countryGroups)
+SettingsFile::SaveResult SettingsFile::saveFromSetup(const Settings& values)
 {
     Settings written = values;
-    written.countryGroups = countryGroups;
     written.displayHeight = 0;
     written.displayWidth = 0;
     written.searchSubstrings = false;

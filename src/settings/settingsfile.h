@@ -45,10 +45,8 @@ public:
     };
     // The Setup screen's save: all 52 lines from `values`, with the display
     // height and width and the substring flag written as 0 (the run-time
-    // update at exit writes the real ones), and the country groups from
-    // `countryGroups`: the running ones, which "&Save Hierarchy" may have
-    // changed since the screen read the file.
-    SaveResult saveFromSetup(const Settings& values, const std::array<QString, Settings::Groups>& countryGroups);
+    // update at exit writes the real ones).
+    SaveResult saveFromSetup(const Settings& values);
 
     enum class UpdateResult {
         Written,

@@ -73,11 +73,11 @@ TEST(RegionEntry, SixteenRegionsOfEveryCountrySurviveTheSettingsFile)
     ScriptedPrompts prompts;
     const QStringList countries = manyCountries(230);
     Settings values = Settings::setupInitialValues();
-    std::array<QString, Settings::Groups> groups;
     for (int i = 0; i < Settings::Groups; ++i)
-        groups[static_cast<size_t>(i)] =
+        values.countryGroups[static_cast<size_t>(i)] =
             RegionEntry::build(QStringLiteral("Region %1").arg(i), RegionEntry::countryList(countries));
-    ASSERT_EQ(SettingsFile(ProgramDirectory(dir.path()), prompts).saveFromSetup(values, groups),
+    const std::array<QString, Settings::Groups> groups = values.countryGroups;
+    ASSERT_EQ(SettingsFile(ProgramDirectory(dir.path()), prompts).saveFromSetup(values),
               SettingsFile::SaveResult::Saved);
 
     SettableClock clock;

@@ -10,7 +10,6 @@
 
 #include <QDir>
 
-#include <array>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -81,7 +80,7 @@ TEST_F(SettingsFileTest, SetupSaveThenRunTimeUpdateGivesBackTheFileByteForByte)
     dir.writeLines(Ini, sampleLines());
     const Settings running = startUp();
 
-    EXPECT_EQ(file.saveFromSetup(running, running.countryGroups), SettingsFile::SaveResult::Saved);
+    EXPECT_EQ(file.saveFromSetup(running), SettingsFile::SaveResult::Saved);
     // The Setup screen's save leaves the display size and the substring flag to the exit.
     EXPECT_EQ(dir.readBytes(Ini), fileBytes(withLine(sampleLines(), 34, QStringLiteral("1200,-300,2,0,0,0,2,0"))));
     EXPECT_FALSE(dir.exists(TestFile));
@@ -105,7 +104,7 @@ TEST_F(SettingsFileTest, AFileEndingAfterLine36GainsSixteenEmptyLinesWhenWritten
     EXPECT_EQ(dir.readBytes(Ini), fileBytes(expected));
 
     dir.writeLines(Ini, first36);
-    EXPECT_EQ(file.saveFromSetup(running, running.countryGroups), SettingsFile::SaveResult::Saved);
+    EXPECT_EQ(file.saveFromSetup(running), SettingsFile::SaveResult::Saved);
     EXPECT_EQ(dir.readBytes(Ini), fileBytes(withLine(expected, 34, QStringLiteral("1200,-300,2,0,0,0,2,0"))));
 }
 
@@ -201,7 +200,7 @@ TEST_F(SettingsFileTest, DamageChecksAroundTheWrites)
     dir.writeLines(Ini, sampleLines());
     Settings values = running;
     values.line1 = QString(10, QChar(0));
-    EXPECT_EQ(file.saveFromSetup(values, values.countryGroups), SettingsFile::SaveResult::TestFileDamaged);
+    EXPECT_EQ(file.saveFromSetup(values), SettingsFile::SaveResult::TestFileDamaged);
     EXPECT_EQ(prompts.texts(), QStringList{wouldBeGarbage("1")});
     EXPECT_EQ(dir.readBytes(Ini), fileBytes(sampleLines()));
     EXPECT_FALSE(dir.exists(TestFile));
@@ -211,7 +210,7 @@ TEST_F(SettingsFileTest, ASetupSaveThatCannotWriteSaysSoAndFails)
 {
     // A folder where the file should be: nothing can replace it.
     ASSERT_TRUE(QDir(dir.path()).mkdir(Ini));
-    EXPECT_EQ(file.saveFromSetup(Settings::setupInitialValues(), {}), SettingsFile::SaveResult::NotWritten);
+    EXPECT_EQ(file.saveFromSetup(Settings::setupInitialValues()), SettingsFile::SaveResult::NotWritten);
     EXPECT_EQ(prompts.texts(), QStringList{CouldNotSave});
     EXPECT_FALSE(dir.exists(TestFile));
 }
@@ -250,23 +249,6 @@ TEST_F(SettingsFileTest, TheSetupScreensRead)
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
-TEST_F(SettingsFileTest, TheSetupSaveWritesTheCountryGroupsItIsGivenNotThoseItRead)
-{
-    // The screen was prepared from the file; "&Save Hierarchy" then changed
-    // the running groups.
-    dir.writeLines(Ini, sampleLines());
-    const SettingsFile::SetupRead read = file.readForSetupScreen(true, SettingsRules::Reader::Silent);
-    std::array<QString, Settings::Groups> running;
-    running[0] = QStringLiteral(" Nordic (Sweden, Norway, )");
-    running[15] = QStringLiteral(" Balkans (Bulgaria, )");
-
-    ASSERT_EQ(file.saveFromSetup(read.settings, running), SettingsFile::SaveResult::Saved);
-    QStringList expected = withLine(sampleLines(), 34, QStringLiteral("1200,-300,2,0,0,0,2,0"));
-    for (int n = 37; n <= 52; ++n)
-        expected = withLine(expected, n, running[static_cast<size_t>(n - 37)]);
-    EXPECT_EQ(dir.readBytes(Ini), fileBytes(expected));
-}
-
 // A writer killed at any moment leaves the old file or the new one: the
 // writes go to a temporary file that is renamed over the settings file.
 TEST(SettingsFileAtomic, AKilledWriterLeavesTheOldFileOrTheNewOne)
@@ -278,15 +260,15 @@ TEST(SettingsFileAtomic, AKilledWriterLeavesTheOldFileOrTheNewOne)
         group = QString(20000, QLatin1Char('b')); // a long write widens the window to be killed in
     ScriptedPrompts prompts;
     SettingsFile file(ProgramDirectory(dir.path()), prompts);
-    ASSERT_EQ(file.saveFromSetup(a, a.countryGroups), SettingsFile::SaveResult::Saved);
+    ASSERT_EQ(file.saveFromSetup(a), SettingsFile::SaveResult::Saved);
     const QByteArray bytesA = dir.readBytes(Ini);
-    ASSERT_EQ(file.saveFromSetup(b, b.countryGroups), SettingsFile::SaveResult::Saved);
+    ASSERT_EQ(file.saveFromSetup(b), SettingsFile::SaveResult::Saved);
     const QByteArray bytesB = dir.readBytes(Ini);
 
     // The kills are spread over about three rounds of writing, however long one takes here.
     const auto start = std::chrono::steady_clock::now();
-    file.saveFromSetup(a, a.countryGroups);
-    file.saveFromSetup(b, b.countryGroups);
+    file.saveFromSetup(a);
+    file.saveFromSetup(b);
     const auto cycle =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 
@@ -304,8 +286,8 @@ TEST(SettingsFileAtomic, AKilledWriterLeavesTheOldFileOrTheNewOne)
             if (write(started[1], &go, 1) != 1)
                 _exit(1);
             for (;;) {
-                writer.saveFromSetup(a, a.countryGroups);
-                writer.saveFromSetup(b, b.countryGroups);
+                writer.saveFromSetup(a);
+                writer.saveFromSetup(b);
             }
         }
         char go = 0;

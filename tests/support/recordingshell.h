@@ -19,6 +19,7 @@ public:
     void setChangeDatabaseEnabled(bool enabled) override;
     void setBusy(bool busy) override { calls.append(QStringLiteral("setBusy %1").arg(busy)); }
     void closeMainWindow() override { calls.append(QStringLiteral("closeMainWindow")); }
+    void showSetupScreen() override { calls.append(QStringLiteral("showSetupScreen")); }
     void endProcess(int code) override;
 
     // RunSteps

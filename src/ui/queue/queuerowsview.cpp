@@ -1,5 +1,6 @@
 #include "ui/queue/queuerowsview.h"
 
+#include "ui/dragicons.h"
 #include "ui/queue/queuerowdelegate.h"
 #include "ui/queue/queuerowsmodel.h"
 
@@ -265,6 +266,7 @@ void QueueRowsView::startDrag(int row)
     qdrag->setPixmap(ghost);
     // A negative hot spot puts the ghost beside the pointer instead of under it.
     qdrag->setHotSpot(QPoint(-metrics.averageCharWidth() * 2, -metrics.height() / 2));
+    DragIcons::apply(qdrag);
     qdrag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     setLine({});
     Q_EMIT dragFinished();

@@ -37,8 +37,17 @@ QVariant SelectorRowsModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return row.text;
-    case Qt::AccessibleDescriptionRole:
-        return row.blank ? QString() : row.video ? QStringLiteral("Has a video") : QString();
+    case Qt::AccessibleDescriptionRole: {
+        // What the eye sees beside the name: struck through once played, the video mark.
+        if (row.blank)
+            return QString();
+        QStringList marks;
+        if (row.struck)
+            marks.append(QStringLiteral("Played"));
+        if (row.video)
+            marks.append(QStringLiteral("Has a video"));
+        return marks.join(QStringLiteral(", "));
+    }
     case Qt::ForegroundRole:
         return QBrush(toColor(row.colour, m_buttonColour));
     case Qt::ToolTipRole:

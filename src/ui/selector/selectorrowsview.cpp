@@ -1,5 +1,6 @@
 #include "ui/selector/selectorrowsview.h"
 
+#include "ui/dragicons.h"
 #include "ui/selector/selectorrowdelegate.h"
 #include "ui/selector/selectorrowsmodel.h"
 
@@ -242,6 +243,7 @@ void SelectorRowsView::startDrag(int row)
     drag->setMimeData(mime);
     drag->setPixmap(ghost);
     drag->setHotSpot(QPoint(pad, size.height() / 2));
+    DragIcons::apply(drag);
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     Q_EMIT dragFinished();
 }
