@@ -19,11 +19,13 @@
 #include "ui/playback/tonecontrolwindow.h"
 #include "ui/queue/queuedropfilter.h"
 #include "ui/queue/queuepanel.h"
+#include "ui/selector/criteriacontrols.h"
 #include "ui/selector/hoverlinewidget.h"
 #include "ui/selector/searchbox.h"
 #include "ui/selector/selectorpanel.h"
 #include "ui/selector/selectorrowsview.h"
 #include "ui/settings/chooserwindow.h"
+#include "ui/settings/countryhierarchywindow.h"
 #include "ui/settings/setupwindow.h"
 #include "ui/settings/startingupwindow.h"
 #include "ui/textboxarrows.h"
@@ -76,6 +78,9 @@ void PlayerApp::buildWindows()
     commands.setupScreen = [this] {
         m_setupWindow->open(true);
     };
+    commands.countryHierarchy = [this] {
+        m_hierarchyWindow->showAndRefill();
+    };
     commands.recheckDatabase = [&e] {
         e.recheck().start();
     };
@@ -112,6 +117,8 @@ void PlayerApp::buildWindows()
     m_chooserWindow = std::make_unique<ChooserWindow>(e.chooser());
     m_startingUp = std::make_unique<StartingUpWindow>();
     m_toneWindow = std::make_unique<ToneControlWindow>(e.tone(), m_window.get());
+    m_hierarchyWindow = std::make_unique<CountryHierarchyWindow>(e.countryHierarchy(), m_window.get());
+    connect(m_panel->criteria(), &CriteriaControls::allCountriesClicked, m_hierarchyWindow.get(), &QWidget::close);
     m_prompts.setParentWidget(m_window.get());
     buildSetup();
 }

@@ -26,6 +26,7 @@
 #include "queue/programqueuetarget.h"
 #include "queue/queueeditor.h"
 #include "queue/queuefiles.h"
+#include "selector/countryhierarchyeditor.h"
 #include "selector/rowlook.h"
 #include "selector/selector.h"
 #include "settings/settingsfile.h"
@@ -47,6 +48,8 @@ Evening::Evening(Services services, QObject* parent)
     buildQueues();
     buildPlayer();
     m_selector = std::make_unique<Selector>(m_session.dances(), m_s.clock, *m_queueTarget);
+    m_countryHierarchy =
+        std::make_unique<CountryHierarchyEditor>(m_settings, m_session.pickLists(), *m_selector, m_s.prompts);
     // Each tone slider is heard at once: the engine re-reads its band.
     connect(&m_tone, &ToneControl::valueChanged, this,
             [this](int band) { m_s.engine.applyTone(static_cast<AudioEngine::ToneBand>(band)); });

@@ -27,6 +27,7 @@
 
 class AudioEngine;
 class Clock;
+class CountryHierarchyEditor;
 class DatabaseOpening;
 class DisplayWindow;
 class EveningAudioHost;
@@ -97,6 +98,8 @@ public:
     QueueFiles& queueFiles() { return *m_queueFiles; }
     QueueTarget& queueTarget() { return *m_queueTarget; }
     Selector& selector() { return *m_selector; }
+    // The "Define Country Hierarchy" window's logic, on the running settings and the Selector.
+    CountryHierarchyEditor& countryHierarchy() { return *m_countryHierarchy; }
     HistogramModel& histograms() { return m_histograms; }
     Sequencer& sequencer() { return *m_sequencer; }
     const Sequencer& sequencer() const { return *m_sequencer; }
@@ -248,6 +251,7 @@ private:
     std::unique_ptr<PlayerControls> m_controls;
     std::unique_ptr<Sequencer> m_sequencer;
     std::unique_ptr<Selector> m_selector;
+    std::unique_ptr<CountryHierarchyEditor> m_countryHierarchy;
     std::unique_ptr<DatabaseOpening> m_opening;
     std::unique_ptr<Chooser> m_chooser;
     std::unique_ptr<Shutdown> m_shutdown;
