@@ -1,6 +1,7 @@
 // The Selector on the largest database the player allows (32,667 dances): a
 // filter run with several choices, one keystroke of a name search and one
-// JumpToName, each against a plain loop over the same records in the same run.
+// JumpToName, each against a plain loop over the same records in the same run;
+// and a region that names every country against a single country.
 // After the runs, the memory each operation asks for is counted: none of them
 // may allocate in proportion to the table.
 #include "dancegenerator.h"
@@ -9,10 +10,13 @@
 #include "recordingreporter.h"
 #include "selector/queuetarget.h"
 #include "selector/rowlook.h"
+#include "selector/selectionrules.h"
 #include "selector/selector.h"
+#include "settings/regionentry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -200,6 +204,80 @@ void BM_CopyAllPlainLoop(benchmark::State& state)
 }
 BENCHMARK(BM_CopyAllPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
+// A region of the country hierarchy that names every country of the
+// database (about 200), against one country: the region's long list must not
+// make the country rule a cost per record.
+const QString OneCountry = QStringLiteral("Bulgaria");
+
+QString everyCountryRegion(const DanceTable& table)
+{
+    QStringList countries;
+    QSet<QString> seen;
+    for (const DanceRecord& r : table.records()) {
+        if (!r.Country.isEmpty() && !seen.contains(r.Country)) {
+            seen.insert(r.Country);
+            countries << r.Country;
+        }
+    }
+    return RegionEntry::build(QStringLiteral("Everywhere"), RegionEntry::countryList(countries));
+}
+
+void BM_FilterRegionOfEveryCountry(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    const QString region = everyCountryRegion(data.table);
+    data.selector.superClear();
+    data.selector.selectCountry(region);
+    for (auto _ : state) {
+        data.selector.ApplySelection();
+        benchmark::DoNotOptimize(data.selector.foundCount());
+    }
+    state.counters["found"] = data.selector.foundCount();
+    state.counters["listChars"] = static_cast<double>(region.size());
+}
+BENCHMARK(BM_FilterRegionOfEveryCountry)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+void BM_FilterOneCountry(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    data.selector.superClear();
+    data.selector.selectCountry(OneCountry);
+    for (auto _ : state) {
+        data.selector.ApplySelection();
+        benchmark::DoNotOptimize(data.selector.foundCount());
+    }
+    state.counters["found"] = data.selector.foundCount();
+}
+BENCHMARK(BM_FilterOneCountry)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+// What the region costs a filter run: the country rule of every distinct
+// country against the region's text, once per run (the run then looks each
+// record's country up by its id).
+void BM_RegionRuleOncePerRun(benchmark::State& state)
+{
+    BenchData& data = BenchData::instance();
+    const QString region = everyCountryRegion(data.table).toLower();
+    QStringList countries;
+    QSet<QString> seen;
+    for (const DanceRecord& r : data.table.records()) {
+        const QString lower = r.Country.toLower();
+        if (!lower.isEmpty() && !seen.contains(lower)) {
+            seen.insert(lower);
+            countries << lower;
+        }
+    }
+    int matched = 0;
+    for (auto _ : state) {
+        matched = 0;
+        for (const QString& country : std::as_const(countries))
+            matched += SelectionRules::countryMatches(country, region) ? 1 : 0;
+        benchmark::DoNotOptimize(matched);
+    }
+    state.counters["countries"] = static_cast<double>(countries.size());
+    state.counters["matched"] = matched;
+}
+BENCHMARK(BM_RegionRuleOncePerRun)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
+
 // One keystroke of a name search over the whole table: "*kol" and "*kolo" in
 // turn, so that every call is a change of the search text.
 const QString KeystrokeTexts[] = {QStringLiteral("*kol"), QStringLiteral("*kolo")};
@@ -374,6 +452,12 @@ int main(int argc, char** argv)
                         0);
     reporter.printRatio("JumpToName", "BM_JumpToName", "BM_JumpPlainLoop", "plain loop", 0.05);
     reporter.printRatio("refresh of the 23 rows", "BM_RefreshRows", "BM_RefreshRowsPlainLoop", "plain loop", 0);
+    // Against one country the region run also builds a found list a hundred
+    // times longer; against "  ALL" it finds about as many dances, so that
+    // ratio is what the region's country rule costs.
+    reporter.printRatio("region of every country", "BM_FilterRegionOfEveryCountry", "BM_FilterOneCountry",
+                        "one country", 0);
+    reporter.printRatio("region of every country", "BM_FilterRegionOfEveryCountry", "BM_FilterAll", "all countries", 0);
 
     // After a load every record is new to the Selector: the first run of each
     // kind makes its copies and index entries.

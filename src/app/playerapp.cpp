@@ -4,6 +4,7 @@
 #include "evening/evening.h"
 #include "evening/eveningaudiohost.h"
 #include "lifecycle/shutdown.h"
+#include "maintenance/recheck.h"
 #include "playback/sequencer.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
@@ -14,16 +15,19 @@
 #include "ui/dragicons.h"
 #include "ui/maintenance/exportlistwindow.h"
 #include "ui/maintenance/finddanceswindow.h"
+#include "ui/maintenance/recheckview.h"
 #include "ui/mainwindow.h"
 #include "ui/playback/playerpanel.h"
 #include "ui/playback/tonecontrolwindow.h"
 #include "ui/queue/queuedropfilter.h"
 #include "ui/queue/queuepanel.h"
+#include "ui/selector/criteriacontrols.h"
 #include "ui/selector/hoverlinewidget.h"
 #include "ui/selector/searchbox.h"
 #include "ui/selector/selectorpanel.h"
 #include "ui/selector/selectorrowsview.h"
 #include "ui/settings/chooserwindow.h"
+#include "ui/settings/countryhierarchywindow.h"
 #include "ui/settings/setupwindow.h"
 #include "ui/settings/startingupwindow.h"
 #include "ui/textboxarrows.h"
@@ -98,6 +102,12 @@ void PlayerApp::buildWindows()
     commands.setupScreen = [this] {
         m_setupWindow->open(true);
     };
+    commands.countryHierarchy = [this] {
+        m_hierarchyWindow->showAndRefill();
+    };
+    commands.recheckDatabase = [&e] {
+        e.recheck().start();
+    };
     commands.clearSelections = [&e] {
         e.selector().clearSelections();
     };
@@ -127,9 +137,12 @@ void PlayerApp::buildWindows()
     buildQueuePanel();
     buildPlayerPanel();
     buildDisplay();
+    new RecheckView(e.recheck(), *m_playerPanel, m_window.get());
     m_chooserWindow = std::make_unique<ChooserWindow>(e.chooser());
     m_startingUp = std::make_unique<StartingUpWindow>();
     m_toneWindow = std::make_unique<ToneControlWindow>(e.tone(), m_window.get());
+    m_hierarchyWindow = std::make_unique<CountryHierarchyWindow>(e.countryHierarchy(), m_window.get());
+    connect(m_panel->criteria(), &CriteriaControls::allCountriesClicked, m_hierarchyWindow.get(), &QWidget::close);
     m_prompts.setParentWidget(m_window.get());
     buildSetup();
 }

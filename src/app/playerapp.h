@@ -13,6 +13,7 @@
 #include <memory>
 
 class ChooserWindow;
+class CountryHierarchyWindow;
 class DanceHallDisplay;
 class Evening;
 class ExportListWindow;
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<ChooserWindow> m_chooserWindow;
     std::unique_ptr<StartingUpWindow> m_startingUp;
     std::unique_ptr<ToneControlWindow> m_toneWindow;
+    std::unique_ptr<CountryHierarchyWindow> m_hierarchyWindow;
     std::unique_ptr<FindDancesWindow> m_findDances;
     std::unique_ptr<ExportListWindow> m_exportList;
     std::unique_ptr<DanceHallDisplay> m_display;

@@ -10,6 +10,14 @@ void PickLists::clear()
     m_choreographerKeys.clear();
 }
 
+void PickLists::setCountries(const QStringList& values)
+{
+    m_countries.clear();
+    m_countryKeys.clear();
+    for (const QString& value : values)
+        add(m_countries, m_countryKeys, value);
+}
+
 void PickLists::add(QStringList& list, QSet<QString>& keys, const QString& value)
 {
     if (value.isEmpty())

@@ -19,6 +19,8 @@ public:
     void addChoreographer(const QString& value) { add(m_choreographers, m_choreographerKeys, value); }
     const QStringList& countries() const { return m_countries; }
     const QStringList& choreographers() const { return m_choreographers; }
+    // Replaces the countries (and regions) with `values`, each added as above.
+    void setCountries(const QStringList& values);
     void clear();
 
 private:

@@ -9,6 +9,7 @@
 #include "lifecycle/databaseopening.h"
 #include "lifecycle/shell.h"
 #include "lifecycle/shutdown.h"
+#include "maintenance/recheck.h"
 #include "platform/clock.h"
 #include "platform/notices.h"
 #include "platform/prompts.h"
@@ -25,6 +26,7 @@
 #include "queue/programqueuetarget.h"
 #include "queue/queueeditor.h"
 #include "queue/queuefiles.h"
+#include "selector/countryhierarchyeditor.h"
 #include "selector/rowlook.h"
 #include "selector/selector.h"
 #include "settings/settingsfile.h"
@@ -46,6 +48,8 @@ Evening::Evening(Services services, QObject* parent)
     buildQueues();
     buildPlayer();
     m_selector = std::make_unique<Selector>(m_session.dances(), m_s.clock, *m_queueTarget);
+    m_countryHierarchy =
+        std::make_unique<CountryHierarchyEditor>(m_settings, m_session.pickLists(), *m_selector, m_s.prompts);
     // Each tone slider is heard at once: the engine re-reads its band.
     connect(&m_tone, &ToneControl::valueChanged, this,
             [this](int band) { m_s.engine.applyTone(static_cast<AudioEngine::ToneBand>(band)); });
@@ -133,6 +137,14 @@ void Evening::buildLifecycle()
         [this] {
             updateSettingsFile();
         }});
+    m_recheck = std::make_unique<Recheck>(Recheck::Services{m_session, m_s.engine, m_paths, m_s.prompts, m_s.notices,
+                                                            m_s.clock, m_directory.path(), [this] {
+                                                                // The check set the keep-recovery-files flag: the
+                                                                // evening stays resumable.
+                                                                m_shutdown->run();
+                                                                m_s.shell.closeMainWindow();
+                                                                m_s.shell.endProcess(0);
+                                                            }});
 }
 
 StartUp::Result Evening::start()

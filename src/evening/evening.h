@@ -27,6 +27,7 @@
 
 class AudioEngine;
 class Clock;
+class CountryHierarchyEditor;
 class DatabaseOpening;
 class DisplayWindow;
 class EveningAudioHost;
@@ -40,6 +41,7 @@ class Prompts;
 class QueueEditor;
 class QueueFiles;
 class QueueTarget;
+class Recheck;
 class Selector;
 class Sequencer;
 class Shell;
@@ -96,6 +98,8 @@ public:
     QueueFiles& queueFiles() { return *m_queueFiles; }
     QueueTarget& queueTarget() { return *m_queueTarget; }
     Selector& selector() { return *m_selector; }
+    // The "Define Country Hierarchy" window's logic, on the running settings and the Selector.
+    CountryHierarchyEditor& countryHierarchy() { return *m_countryHierarchy; }
     HistogramModel& histograms() { return m_histograms; }
     Sequencer& sequencer() { return *m_sequencer; }
     const Sequencer& sequencer() const { return *m_sequencer; }
@@ -104,6 +108,8 @@ public:
     ToneControl& tone() { return m_tone; }
     Chooser& chooser() { return *m_chooser; }
     Shutdown& shutdown() { return *m_shutdown; }
+    // Utilities "Recheck Dance Database".
+    Recheck& recheck() { return *m_recheck; }
     const PathMapper& paths() const { return m_paths; }
     AudioEngine& engine() { return m_s.engine; }
     // The values the engine reads from the player (sliders, marker, last dance).
@@ -245,9 +251,11 @@ private:
     std::unique_ptr<PlayerControls> m_controls;
     std::unique_ptr<Sequencer> m_sequencer;
     std::unique_ptr<Selector> m_selector;
+    std::unique_ptr<CountryHierarchyEditor> m_countryHierarchy;
     std::unique_ptr<DatabaseOpening> m_opening;
     std::unique_ptr<Chooser> m_chooser;
     std::unique_ptr<Shutdown> m_shutdown;
+    std::unique_ptr<Recheck> m_recheck;
     DisplayWindow* m_display = nullptr;
     std::optional<QPoint> m_displayFromFile;
     bool m_displayFileRead = false;

@@ -1,6 +1,7 @@
 // The whole player's main window on the demo evening: what the mouse over a
-// Selector row shows in the hover line, and what the window hands a screen
-// reader, whatever the size of the dance table.
+// Selector row shows in the hover line, what the window hands a screen
+// reader, whatever the size of the dance table, and a region defined in the
+// country hierarchy, from Options to the settings file.
 
 #include "app/playerapp.h"
 #include "database/databaseline.h"
@@ -10,16 +11,22 @@
 #include "support/qtprinters.h"
 #include "support/tempprogramdir.h"
 #include "ui/mainwindow.h"
+#include "ui/selector/criteriacontrols.h"
 #include "ui/selector/hoverlinewidget.h"
 #include "ui/selector/selectorpanel.h"
 #include "ui/selector/selectorrowsview.h"
 #include "ui/settings/chooserwindow.h"
+#include "ui/settings/countryhierarchywindow.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -172,6 +179,52 @@ TEST_F(SelectorWindowTest, TheMouseOverASelectorRowShowsItsDanceInTheHoverLine)
                 expectReadable(field("hoverComment"), line.comment, true);
         }
     });
+}
+
+TEST_F(SelectorWindowTest, ARegionDefinedInTheHierarchySelectsItsCountriesAndIsKeptAtExit)
+{
+    const QString balkans = QStringLiteral(" Balkans (Bulgaria, Serbia, )");
+    const TempProgramDir dir;
+    prepare(dir, 0);
+    withPlayer(dir, [&](MainWindow* main, SelectorPanel* panel) {
+        QAction* command = main->countryHierarchyAction();
+        EXPECT_TRUE(command->isEnabled());
+        EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+        command->trigger();
+        CountryHierarchyWindow* window = main->findChild<CountryHierarchyWindow*>();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+
+        QTest::mouseClick(window->regionBox(0), Qt::LeftButton);
+        QTest::keyClicks(window->regionBox(0), QStringLiteral("Balkans"));
+        for (const char* country : {"Bulgaria", "Serbia"})
+            Q_EMIT window->dropDown()->activated(window->dropDown()->findText(QString::fromLatin1(country)));
+        QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+        EXPECT_TRUE(window->isVisible());
+
+        QComboBox* countries = panel->criteria()->countryList();
+        EXPECT_EQ(countries->currentText(), QStringLiteral("  ALL"));
+        const int region = countries->findText(balkans);
+        ASSERT_EQ(region, 1) << "after \"  ALL\", before the countries";
+        Q_EMIT countries->activated(region);
+        QStringList shown;
+        for (int r = 0; r < 23; ++r) {
+            const QString name = panel->rowsView()->model()->index(r, 0).data().toString();
+            if (!name.isEmpty())
+                shown << name;
+        }
+        EXPECT_EQ(shown, QStringList({"Ajde Jano", "Daichovo Horo", "Pravo Horo", "Rachenitsa"}));
+
+        auto* allCountries = panel->criteria()->findChild<QRadioButton*>(QStringLiteral("allCountries"));
+        ASSERT_NE(allCountries, nullptr);
+        QTest::mouseClick(allCountries, Qt::LeftButton);
+        EXPECT_FALSE(window->isVisible());
+    });
+    // The run-time update at exit writes the running regions.
+    const TextFile::ReadResult ini = TextFile::readLines(dir.filePath(QStringLiteral("quorva_player.ini")));
+    ASSERT_TRUE(ini.ok);
+    ASSERT_EQ(ini.lines.size(), 52);
+    EXPECT_EQ(ini.lines[36], balkans);
 }
 
 TEST_F(SelectorWindowTest, AScreenReaderSeesAsMuchOfTheWindowWhateverTheSizeOfTheTable)

@@ -223,8 +223,10 @@ QWidget* CriteriaControls::buildLists()
             [this](int index) { m_selector.selectCountry(m_country->itemText(index)); });
     connect(m_country->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { m_selector.editCountryText(cut(text, 30)); });
-    connect(m_allCountries, &QRadioButton::clicked, this,
-            [this] { m_selector.selectCountry(QString::fromLatin1(SelectionCriteria::AllCountries)); });
+    connect(m_allCountries, &QRadioButton::clicked, this, [this] {
+        m_selector.selectCountry(QString::fromLatin1(SelectionCriteria::AllCountries));
+        Q_EMIT allCountriesClicked();
+    });
     connect(m_choreographer, &QComboBox::activated, this,
             [this](int index) { m_selector.selectChoreographer(m_choreographer->itemText(index)); });
     connect(m_choreographer->lineEdit(), &QLineEdit::textEdited, this,

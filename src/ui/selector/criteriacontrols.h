@@ -70,6 +70,8 @@ Q_SIGNALS:
     // The user left a list they typed ahead in from the keyboard (Tab,
     // Shift+Tab, Enter): the search box takes the keyboard.
     void listLeftFromKeyboard();
+    // The user clicked "All Countries" (the hierarchy window closes on it).
+    void allCountriesClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
