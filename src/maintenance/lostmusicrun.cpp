@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 namespace {
@@ -37,8 +38,10 @@ bool isBelow(const std::string& path, const std::string& root)
 
 // Which records have their music file in their Folder (a file whose name
 // equals Filename, letter case aside, as on the system the database was
-// written on)? Until the one existence test of the program is in place, a
-// small one of its own.
+// written on)? The rules of FileExistence ("?" is missing, a folder or file
+// name may differ in letter case only), applied a folder at a time: asking
+// FileExistence per dance would cost a look-up per dance and a listing per
+// missing one.
 //
 // A database has few folders for many dances: the records are taken folder
 // by folder, each folder is mapped and read once (a listing costs the disk
@@ -64,10 +67,18 @@ public:
                 markOne(i, missing, keys);
             return;
         }
-        std::string path = QFile::encodeName(m_paths.folderToNative(folder)).toStdString();
+        const QString native = m_paths.folderToNative(folder);
+        std::string path = QFile::encodeName(native).toStdString();
         MusicIndex::Listing listing;
         int error = 0;
-        MusicIndex::read(path, true, listing, error);
+        if (!MusicIndex::read(path, true, listing, error) && (error == ENOENT || error == ENOTDIR)) {
+            // A folder copied from a system that ignores letter case may differ in case only.
+            const QString resolved = PathMapper::resolveCaseInsensitive(native);
+            if (resolved != native) {
+                path = QFile::encodeName(resolved).toStdString();
+                MusicIndex::read(path, true, listing, error);
+            }
+        }
         const auto names = listing.fileKeys.cbegin();
         const auto namesEnd = listing.fileKeys.cend();
         for (const int i : indexes) {

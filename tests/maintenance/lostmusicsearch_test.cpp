@@ -115,7 +115,9 @@ TEST_F(LostMusicTest, MovedFilesGetTheirNewFolderAndTheRestIsLoggedAfresh)
     dir.writeBytes(QStringLiteral("C/Music/d/SIRBA.mp3"), "x");
     dir.writeBytes(QStringLiteral("C/Music/d/deeper/Sirba.mp3"), "x"); // below a find: not looked at
     dir.writeBytes(QStringLiteral("prog/db_probs.txt"), "an old report\r\n");
+    dir.writeBytes(QStringLiteral("C/Music/A/Kolo.mp3"), "x"); // in place, folder in another case
     setDances({{"Hora", "C:\\Music\\A", "Hora.mp3"},
+               {"Kolo", "C:\\MUSIC\\a", "kolo.mp3"},
                {"Polka", "C:\\Music\\A", "polka.mp3"},
                {"Sirba", "C:\\Music\\A", "Sirba.mp3"},
                {"Zorba", "C:\\Music\\A", "Zorba.mp3"}});
@@ -130,6 +132,7 @@ TEST_F(LostMusicTest, MovedFilesGetTheirNewFolderAndTheRestIsLoggedAfresh)
     ASSERT_TRUE(waitUntil([this] { return !search.running(); }));
 
     EXPECT_EQ(folderOf("Hora"), QStringLiteral("C:\\Music\\B\\C"));
+    EXPECT_EQ(folderOf("Kolo"), QStringLiteral("C:\\MUSIC\\a"));
     EXPECT_EQ(folderOf("Polka"), QStringLiteral("C:\\Music\\A"));
     EXPECT_EQ(folderOf("Sirba"), QStringLiteral("C:\\Music\\d"));
     EXPECT_EQ(folderOf("Zorba"), QStringLiteral("C:\\Music\\A"));
