@@ -50,7 +50,9 @@ public:
         // before it was ready: nothing of it is in the engine.
         bool superseded = false;
         Error error = Error::None; // None when the dance is loaded
-        // The text names an existing file, whether or not it decodes.
+        // The text names an existing file by FileExistence (a name with "?"
+        // does not; one that differs only in letter case does), whether or
+        // not it decodes.
         bool fileFound = false;
         bool loaded() const { return !superseded && error == Error::None; }
     };
@@ -62,8 +64,9 @@ public:
 
     virtual ~AudioEngine() = default;
 
-    // Loads a music file; failing that, the file as a tracker module; failing
-    // that, CD track (numeric value of the text - 1) of the first drive. The
+    // Loads a music file (the file FileExistence finds for the text: a name
+    // with "?" is never opened); failing that, the file as a tracker module;
+    // failing that, CD track (numeric value of the text - 1) of the first drive. The
     // previous dance is released first. The new dance is not started; its tempo
     // is normal, its tone follows the host's tone sliders and its volume the
     // host's volume slider, unless set while it was on its way.

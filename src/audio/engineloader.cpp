@@ -2,6 +2,7 @@
 
 #include "audio/ffmpegsource.h"
 #include "audio/playbackchannel.h"
+#include "platform/fileexistence.h"
 
 #include <QFileInfo>
 
@@ -147,18 +148,21 @@ void EngineLoader::runRetire(Job& job)
     job.channel.reset(); // joins the decode thread
 }
 
-std::unique_ptr<AudioSource> EngineLoader::openSource(const QString& text, Measuring& measuring, qint64& lengthFrames)
+std::unique_ptr<AudioSource> EngineLoader::openSource(const QString& text, const QString& located, Measuring& measuring,
+                                                      qint64& lengthFrames)
 {
-    if (auto source = m_openFile(text)) {
+    // A file the existence test calls missing is not opened, even where the
+    // file system would take its name: every part of the player agrees on it.
+    if (auto source = located.isNull() ? nullptr : m_openFile(located)) {
         lengthFrames = source->lengthFrames();
         if (!source->lengthIsExact()) {
-            const QFileInfo info(text);
-            const auto known = m_measuredLengths.constFind(text);
+            const QFileInfo info(located);
+            const auto known = m_measuredLengths.constFind(located);
             if (known != m_measuredLengths.cend() && known->size == info.size() &&
                 known->modified == info.lastModified()) {
                 lengthFrames = known->frames;
             } else {
-                measuring = Measuring{text, info.size(), info.lastModified()};
+                measuring = Measuring{located, info.size(), info.lastModified()};
             }
         }
         return source;
@@ -182,10 +186,13 @@ void EngineLoader::runOpen(quint64 ticket, const QString& text)
     if (ticket != m_latestTicket.load(std::memory_order_acquire)) {
         answer.skipped = true;
     } else {
-        answer.fileFound = QFileInfo(text).isFile();
+        // The program's one existence test: a stored name with "?" is missing,
+        // and a file whose letter case differs is opened under its own name.
+        const QString located = FileExistence::locate(text);
+        answer.fileFound = !located.isNull();
         qint64 lengthFrames = -1;
         Measuring measuring;
-        std::unique_ptr<AudioSource> source = openSource(text, measuring, lengthFrames);
+        std::unique_ptr<AudioSource> source = openSource(text, located, measuring, lengthFrames);
         if (!source) {
             answer.error = answer.fileFound ? AudioEngine::Error::Format : AudioEngine::Error::FileOpen;
         } else {

@@ -94,7 +94,9 @@ private:
     void run();
     void runOpen(quint64 ticket, const QString& text);
     void runRetire(Job& job);
-    std::unique_ptr<AudioSource> openSource(const QString& text, Measuring& measuring, qint64& lengthFrames);
+    // `located`: the file FileExistence found for `text`, null when missing.
+    std::unique_ptr<AudioSource> openSource(const QString& text, const QString& located, Measuring& measuring,
+                                            qint64& lengthFrames);
 
     FileOpener m_openFile;
     CdTrackOpener m_openCdTrack;

@@ -2,6 +2,7 @@
 
 #include "database/databasefiles.h"
 #include "database/entrykind.h"
+#include "platform/fileexistence.h"
 #include "platform/notices.h"
 #include "platform/pathmapper.h"
 #include "platform/prompts.h"
@@ -13,8 +14,6 @@
 #include "playback/sequencercontrols.h"
 #include "playback/sequencerqueue.h"
 #include "session/session.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -153,7 +152,7 @@ void DanceStart::requestLoad()
         // The replay of an interrupted evening marks dances played without
         // playing them: nothing waits for the engine, which keeps the last.
         m_c.services.engine.load(m_path);
-        if (m_path.contains(QLatin1Char('?')) || !QFileInfo(m_path).isFile()) {
+        if (!FileExistence::exists(m_path)) {
             reportMissingFile();
             finish(Outcome::Ended);
             return;
@@ -170,8 +169,9 @@ void DanceStart::checkFile(const AudioEngine::LoadResult& result)
         startWithoutSound();
         return;
     }
-    // A character the code page could not hold came through as "?": no such file.
-    if (m_path.contains(QLatin1Char('?')) || !result.fileFound) {
+    // The engine's answer comes from FileExistence: a name with "?" (a letter
+    // the code page could not hold) is missing there too.
+    if (!result.fileFound) {
         reportMissingFile();
         finish(Outcome::Ended);
         return;

@@ -20,7 +20,8 @@ bool PanelSnippet::press(const DanceRecord& dance, std::function<void(double len
     // A load on its way belongs to a dance the sequencer starts or reloads.
     if (m_engine.activity() != AudioEngine::Activity::Stopped || m_engine.loading())
         return false;
-    m_path = PathMapper::resolveCaseInsensitive(m_paths.toNative(dance.Folder, dance.Filename));
+    // The engine looks for the file (off this thread), as it does for the sequencer.
+    m_path = m_paths.toNative(dance.Folder, dance.Filename);
     m_name = dance.DisplayName;
     m_active = true;
     const quint64 ticket = ++m_ticket;

@@ -526,3 +526,36 @@ TEST_F(PlayerEngineTest, EachFormatDecodesToItsDuration)
 }
 
 } // namespace
+
+namespace {
+
+// The engine looks for a file with the program's one existence test: the
+// sequencer and the Selector's snippet get the same answer as the recheck.
+TEST_F(PlayerEngineTest, AFileIsFoundByTheExistenceTest)
+{
+    ASSERT_TRUE(AudioFixtures::writeSine(path("Hora.wav"), 1.0));
+    ASSERT_TRUE(AudioFixtures::writeSine(path("h?ra.wav"), 1.0));
+    std::vector<AudioEngine::LoadResult> answers;
+    auto keep = [&answers](const AudioEngine::LoadResult& result) {
+        answers.push_back(result);
+    };
+
+    // Letter case differs from the disk's: found, and it plays.
+    rig.engine->load(path("HORA.WAV"), keep);
+    ASSERT_TRUE(rig.engine->waitForLoad());
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].fileFound);
+    EXPECT_TRUE(answers[0].loaded());
+    EXPECT_EQ(rig.engine->fileName(), path("HORA.WAV"));
+    EXPECT_NEAR(rig.engine->duration(), 1.0, 1e-6);
+
+    // A name with "?" is missing even where the disk has it: nothing loads.
+    rig.engine->load(path("h?ra.wav"), keep);
+    ASSERT_TRUE(rig.engine->waitForLoad());
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[1].fileFound);
+    EXPECT_EQ(answers[1].error, AudioEngine::Error::FileOpen);
+    EXPECT_LT(rig.engine->duration(), 0);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "audio/audiohost.h"
 #include "audio/audiounits.h"
+#include "platform/fileexistence.h"
 
 #include <QFileInfo>
 
@@ -124,7 +125,7 @@ void ScriptedAudioEngine::answerPending()
     LoadResult result;
     result.text = m_path;
     result.error = m_error;
-    result.fileFound = QFileInfo(m_path).isFile();
+    result.fileFound = FileExistence::exists(m_path);
     if (pending.done)
         pending.done(result);
 }
