@@ -17,6 +17,8 @@ public:
     explicit PathMapper(QString baseDirectory = QString());
 
     void setDriveRoot(QChar driveLetter, const QString& nativeRoot);
+    // The configured roots by upper-case drive letter (what a drive list offers).
+    const QMap<QChar, QString>& driveRoots() const { return m_driveRoots; }
 
     // Native path of `Folder` & "\" & `Filename`.
     QString toNative(const QString& storedFolder, const QString& fileName) const;
