@@ -4,6 +4,7 @@
 #include "evening/evening.h"
 #include "evening/eveningaudiohost.h"
 #include "lifecycle/shutdown.h"
+#include "maintenance/recheck.h"
 #include "playback/sequencer.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
@@ -12,6 +13,7 @@
 #include "ui/display/dancehalldisplay.h"
 #include "ui/display/screensavertimer.h"
 #include "ui/dragicons.h"
+#include "ui/maintenance/recheckview.h"
 #include "ui/mainwindow.h"
 #include "ui/playback/playerpanel.h"
 #include "ui/playback/tonecontrolwindow.h"
@@ -79,6 +81,9 @@ void PlayerApp::buildWindows()
     commands.countryHierarchy = [this] {
         m_hierarchyWindow->showAndRefill();
     };
+    commands.recheckDatabase = [&e] {
+        e.recheck().start();
+    };
     commands.clearSelections = [&e] {
         e.selector().clearSelections();
     };
@@ -108,6 +113,7 @@ void PlayerApp::buildWindows()
     buildQueuePanel();
     buildPlayerPanel();
     buildDisplay();
+    new RecheckView(e.recheck(), *m_playerPanel, m_window.get());
     m_chooserWindow = std::make_unique<ChooserWindow>(e.chooser());
     m_startingUp = std::make_unique<StartingUpWindow>();
     m_toneWindow = std::make_unique<ToneControlWindow>(e.tone(), m_window.get());

@@ -112,11 +112,19 @@ void DanceTable::move(int from, int to)
 void DanceTable::sortByName()
 {
     const NameCollation& collation = NameCollation::instance();
-    const size_t n = m_records.size();
     std::vector<QByteArray> keys;
-    keys.reserve(n);
+    keys.reserve(m_records.size());
     for (const DanceRecord& r : m_records)
         keys.push_back(collation.key(r.DisplayName));
+    sortByKeys(keys);
+}
+
+void DanceTable::sortByKeys(const std::vector<QByteArray>& keys)
+{
+    const size_t n = m_records.size();
+    // A table in order (the usual case) stays as it is: the stable sort would not move a record.
+    if (keys.size() != n || std::is_sorted(keys.begin(), keys.end()))
+        return;
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });

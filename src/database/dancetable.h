@@ -2,6 +2,7 @@
 
 #include "database/dancerecord.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -74,6 +75,10 @@ public:
     void move(int from, int to);
     // Sorts by the name collation; records with equal names keep their order.
     void sortByName();
+    // The same sort with the records' sort keys made beforehand
+    // (NameCollation::key of each DisplayName, in table order), so a long
+    // operation can make them a few at a time.
+    void sortByKeys(const std::vector<QByteArray>& keys);
 
 private:
     // Display name -> index, consulted before the scan. Records change

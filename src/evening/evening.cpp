@@ -9,6 +9,7 @@
 #include "lifecycle/databaseopening.h"
 #include "lifecycle/shell.h"
 #include "lifecycle/shutdown.h"
+#include "maintenance/recheck.h"
 #include "platform/clock.h"
 #include "platform/notices.h"
 #include "platform/prompts.h"
@@ -136,6 +137,14 @@ void Evening::buildLifecycle()
         [this] {
             updateSettingsFile();
         }});
+    m_recheck = std::make_unique<Recheck>(Recheck::Services{m_session, m_s.engine, m_paths, m_s.prompts, m_s.notices,
+                                                            m_s.clock, m_directory.path(), [this] {
+                                                                // The check set the keep-recovery-files flag: the
+                                                                // evening stays resumable.
+                                                                m_shutdown->run();
+                                                                m_s.shell.closeMainWindow();
+                                                                m_s.shell.endProcess(0);
+                                                            }});
 }
 
 StartUp::Result Evening::start()

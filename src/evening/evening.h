@@ -41,6 +41,7 @@ class Prompts;
 class QueueEditor;
 class QueueFiles;
 class QueueTarget;
+class Recheck;
 class Selector;
 class Sequencer;
 class Shell;
@@ -107,6 +108,8 @@ public:
     ToneControl& tone() { return m_tone; }
     Chooser& chooser() { return *m_chooser; }
     Shutdown& shutdown() { return *m_shutdown; }
+    // Utilities "Recheck Dance Database".
+    Recheck& recheck() { return *m_recheck; }
     const PathMapper& paths() const { return m_paths; }
     AudioEngine& engine() { return m_s.engine; }
     // The values the engine reads from the player (sliders, marker, last dance).
@@ -252,6 +255,7 @@ private:
     std::unique_ptr<DatabaseOpening> m_opening;
     std::unique_ptr<Chooser> m_chooser;
     std::unique_ptr<Shutdown> m_shutdown;
+    std::unique_ptr<Recheck> m_recheck;
     DisplayWindow* m_display = nullptr;
     std::optional<QPoint> m_displayFromFile;
     bool m_displayFileRead = false;

@@ -344,3 +344,32 @@ TEST_F(PlayerPanelTest, Screenshot)
     EXPECT_TRUE(panel.grab().save(
         QString::fromLocal8Bit(path).replace(QStringLiteral(".png"), QStringLiteral("-stopped.png"))));
 }
+
+TEST_F(PlayerPanelTest, AMaintenanceRunShowsItsProgressAndTheStateComesBackAfterIt)
+{
+    queue.entries = {QStringLiteral("Hora Medura")};
+    panel.show();
+    sequencer.play();
+    run(2000);
+    sequencer.stop();
+    const QColor ground =
+        panel.findChild<QWidget*>(QStringLiteral("nowPlayingFrame"))->palette().color(QPalette::Window);
+
+    panel.showProgress(QStringLiteral("Updating Database"), QStringLiteral("Please be patient"), QStringLiteral("12"),
+                       QStringLiteral("40"), 1072);
+    run(1000); // the sequencer's ticks do not paint over it
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Now playing"))->text(), QStringLiteral("Updating Database"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("From"))->text(), QStringLiteral("Please be patient"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Elapsed"))->text(), QStringLiteral("12"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Total"))->accessibleDescription(), QStringLiteral("40"));
+    EXPECT_EQ(panel.findChild<PlayerProgressBar*>()->marker(), 1072);
+    EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("nowPlayingFrame"))->palette().color(QPalette::Window),
+              QColor(Qt::yellow));
+
+    panel.endProgress();
+    EXPECT_FALSE(panel.progressShown());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Now playing"))->text(), sequencer.state().nowPlaying);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("From"))->text(), QStringLiteral("Romania"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Total"))->text(), sequencer.state().totalLabel);
+    EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("nowPlayingFrame"))->palette().color(QPalette::Window), ground);
+}

@@ -560,6 +560,7 @@ void PlayerPanel::showVolume()
 
 void PlayerPanel::showState(const SequencerState& s)
 {
+    m_state = s;
     m_caption->setText(s.nowPlayingCaption.isEmpty() ? QStringLiteral("Now Playing:") : s.nowPlayingCaption);
     m_nowPlaying->setText(s.nowPlaying);
     m_nowPlaying->setToolTip(s.nowPlaying);
@@ -587,6 +588,47 @@ void PlayerPanel::showState(const SequencerState& s)
     m_finishAmPm->setText(s.finishAmPm);
     m_lastPlayed->setText(s.lastPlayedText);
     m_lastTaught->setText(s.lastTaughtText);
+    if (m_progressShown)
+        applyProgress();
+    describeValues();
+}
+
+void PlayerPanel::showProgress(const QString& line, const QString& fromLine, const QString& current,
+                               const QString& total, int marker)
+{
+    if (!m_progressShown)
+        m_framePalette = m_nowPlayingFrame->palette();
+    m_progressShown = Progress{line, fromLine, current, total, marker};
+    applyProgress();
+    describeValues();
+}
+
+void PlayerPanel::endProgress()
+{
+    if (!m_progressShown)
+        return;
+    m_progressShown.reset();
+    m_nowPlayingFrame->setPalette(m_framePalette);
+    showState(m_state);
+}
+
+void PlayerPanel::applyProgress()
+{
+    const Progress& p = *m_progressShown;
+    QPalette palette = m_framePalette;
+    palette.setColor(QPalette::Window, Qt::yellow);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_nowPlayingFrame->setPalette(palette);
+    m_nowPlaying->setText(p.line);
+    m_nowPlaying->setToolTip(p.line);
+    m_fromLine->setText(p.fromLine);
+    m_elapsed->setText(p.current);
+    m_total->setText(p.total);
+    m_progress->setMarker(p.marker, false);
+}
+
+void PlayerPanel::describeValues()
+{
     if (m_valueLabels.isEmpty()) {
         const QList<QLabel*> labels = findChildren<QLabel*>();
         for (QLabel* label : labels) {

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "playback/sequencerstate.h"
+
 #include <QList>
+#include <QPalette>
 #include <QWidget>
+
+#include <optional>
 
 class PauseBox;
 class PlayedEarlier;
@@ -13,7 +18,6 @@ class QPushButton;
 class QSlider;
 class QToolButton;
 class Sequencer;
-struct SequencerState;
 class StatusLamp;
 class TempoVolume;
 
@@ -39,6 +43,15 @@ public:
 
     // Shows `state`; called on every stateChanged().
     void showState(const SequencerState& state);
+    // A long maintenance run shows its progress here: the now-playing line
+    // and its from line give way to `line` and `fromLine` on yellow, the
+    // elapsed and total labels to `current` and `total`, the bar to `marker`
+    // (0 .. ProgressMarker::Units). endProgress() brings back the texts and
+    // the colour the sequencer's state gives.
+    void showProgress(const QString& line, const QString& fromLine, const QString& current, const QString& total,
+                      int marker);
+    void endProgress();
+    bool progressShown() const { return m_progressShown.has_value(); }
     // The entry buttons that take dropped dances (to the top of the Program).
     QPushButton* teaserButton() const { return m_teaser; }
     QPushButton* teachingStopButton() const { return m_teachingStop; }
@@ -68,10 +81,23 @@ private:
     void playClicked();
     // The now-playing line turns yellow while a dance is dragged over it.
     void setDropHighlight(bool on);
+    void applyProgress();
+    void describeValues();
 
     Sequencer& m_sequencer;
     TempoVolume& m_tempoVolume;
     PauseBox& m_pauseBox;
+
+    struct Progress {
+        QString line;
+        QString fromLine;
+        QString current;
+        QString total;
+        int marker = 0;
+    };
+    SequencerState m_state; // the last shown
+    std::optional<Progress> m_progressShown;
+    QPalette m_framePalette; // the now-playing frame's own colours
 
     QWidget* m_nowPlayingFrame = nullptr;
     QLabel* m_caption = nullptr;
