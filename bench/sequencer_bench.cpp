@@ -52,6 +52,7 @@ public:
     void stop() override {}
     void stopAndReloadAtMarker() override {}
     void pauseAndRewindToMarker() override {}
+    void releaseFile() override {}
     void shutDown() override {}
     Error lastError() const override { return Error::None; }
     Error reopenOutput() override { return Error::None; }

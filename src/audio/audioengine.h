@@ -46,8 +46,8 @@ public:
 
     struct LoadResult {
         QString text; // as given to load()
-        // A newer load (or a reload at the marker) took this one's place
-        // before it was ready: nothing of it is in the engine.
+        // A newer load (or a reload at the marker, or releaseFile()) took this
+        // one's place before it was ready: nothing of it is in the engine.
         bool superseded = false;
         Error error = Error::None; // None when the dance is loaded
         // The text names an existing file by FileExistence (a name with "?"
@@ -117,6 +117,12 @@ public:
     // Pauses, then reloads at the marker as stopAndReloadAtMarker() does, so
     // that play() continues at the marker rather than where the pause fell.
     virtual void pauseAndRewindToMarker() = 0;
+    // Lets go of the loaded dance so that its file is closed (before the file
+    // is renamed or moved): output stops at once, a load still on its way is
+    // dropped (answered as superseded), and fileName() reads empty, so the
+    // next start loads the file anew. Returns at once; the loader thread
+    // closes the file shortly after (the UI thread never waits for it).
+    virtual void releaseFile() = 0;
     // At exit: stops all output and releases the dance and the device. Loads
     // still on their way are dropped unanswered.
     virtual void shutDown() = 0;

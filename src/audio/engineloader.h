@@ -62,6 +62,8 @@ public:
     // Opens `text` under `ticket` (larger than any before); every open asked
     // for earlier is replaced.
     void open(quint64 ticket, const QString& text);
+    // Every open asked for so far is skipped; a later open() passes a larger ticket.
+    void skipOpens(quint64 ticket) { m_latestTicket.store(ticket, std::memory_order_release); }
     // Every open asked for so far is skipped (at exit).
     void dropOpens() { m_latestTicket.store(~quint64(0), std::memory_order_release); }
     // Releases a channel that was live: when `seen` (the callback count read

@@ -82,6 +82,11 @@ public:
         if (m_engine)
             m_engine->pauseAndRewindToMarker();
     }
+    void releaseFile() override
+    {
+        if (m_engine)
+            m_engine->releaseFile();
+    }
     void shutDown() override
     {
         if (m_engine)

@@ -289,6 +289,25 @@ void PlayerEngine::reloadAtMarker()
     m_pending->volume = m_host.volumeSlider();
 }
 
+void PlayerEngine::releaseFile()
+{
+    if (m_shutDown)
+        return;
+    if (m_pending) {
+        LoadResult dropped;
+        dropped.text = m_path;
+        dropped.superseded = true;
+        m_replaced.emplace_back(std::move(m_pending->done), dropped);
+        m_pending.reset();
+        // The open still queued is skipped; one already running is retired when it answers.
+        m_loader->skipOpens(++m_lastTicket);
+        QMetaObject::invokeMethod(
+            m_answerContext.get(), [this] { deliverAnswers(); }, Qt::QueuedConnection);
+    }
+    releaseChannel();
+    m_path.clear();
+}
+
 void PlayerEngine::shutDown()
 {
     if (m_shutDown)

@@ -79,6 +79,7 @@ public:
     void stop() override;
     void stopAndReloadAtMarker() override;
     void pauseAndRewindToMarker() override;
+    void releaseFile() override;
     void shutDown() override;
     Error lastError() const override { return m_error; }
     Error reopenOutput() override;

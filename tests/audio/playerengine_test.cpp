@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <chrono>
@@ -559,3 +560,51 @@ TEST_F(PlayerEngineTest, AFileIsFoundByTheExistenceTest)
 }
 
 } // namespace
+
+namespace {
+
+// How many of this process's open files are `file`.
+int openHandles(const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    int count = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        count += fd.symLinkTarget() == target ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// Before its file is renamed or moved, a stopped dance is let go of: the file is
+// closed, a load still on its way is dropped, and the next load opens it anew.
+TEST_F(PlayerEngineTest, ReleaseFileClosesTheFileAndDropsALoadOnItsWay)
+{
+    const QString file = path("hora.wav");
+    ASSERT_TRUE(AudioFixtures::writeSine(file, 2.0));
+    rig.load(file);
+    rig.engine->play();
+    rig.renderSeconds(0.2);
+    rig.engine->stop();
+    ASSERT_GT(openHandles(file), 0);
+
+    rig.engine->releaseFile();
+    EXPECT_TRUE(rig.engine->fileName().isEmpty());
+    EXPECT_LT(rig.engine->duration(), 0);
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
+    ASSERT_TRUE(rig.engine->waitForLoad()); // the loader thread has closed it
+    EXPECT_EQ(openHandles(file), 0);
+
+    std::vector<AudioEngine::LoadResult> answers;
+    rig.engine->load(file, [&answers](const AudioEngine::LoadResult& r) { answers.push_back(r); });
+    rig.engine->play();
+    rig.engine->releaseFile();
+    ASSERT_TRUE(rig.engine->waitForLoad());
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].superseded);
+    EXPECT_FALSE(rig.engine->loading());
+    EXPECT_EQ(rig.engine->activity(), AudioEngine::Activity::Stopped);
+    EXPECT_EQ(openHandles(file), 0);
+
+    rig.load(file);
+    EXPECT_NEAR(rig.engine->duration(), 2.0, 0.01);
+}

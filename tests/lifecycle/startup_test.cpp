@@ -42,6 +42,7 @@ public:
     void stop() override { ++stops; }
     void stopAndReloadAtMarker() override { ++stops; }
     void pauseAndRewindToMarker() override {}
+    void releaseFile() override {}
     void shutDown() override { ++dones; }
     Error lastError() const override { return Error::None; }
     Error reopenOutput() override { return Error::None; }

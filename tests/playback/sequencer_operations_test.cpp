@@ -332,6 +332,7 @@ public:
     void stop() override { m_inner.stop(); }
     void stopAndReloadAtMarker() override { m_inner.stopAndReloadAtMarker(); }
     void pauseAndRewindToMarker() override { m_inner.pauseAndRewindToMarker(); }
+    void releaseFile() override { m_inner.releaseFile(); }
     void shutDown() override { m_inner.shutDown(); }
     Error lastError() const override { return m_inner.lastError(); }
     Error reopenOutput() override { return m_inner.reopenOutput(); }

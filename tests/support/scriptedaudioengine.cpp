@@ -259,6 +259,23 @@ void ScriptedAudioEngine::reload()
         answerPending();
 }
 
+void ScriptedAudioEngine::releaseFile()
+{
+    m_calls << QStringLiteral("releaseFile()");
+    if (m_pending) {
+        LoadResult dropped;
+        dropped.text = m_path;
+        dropped.superseded = true;
+        m_replaced.emplace_back(std::move(m_pending->done), dropped);
+        m_pending.reset();
+    }
+    m_path.clear();
+    m_loaded = false;
+    m_duration = -1.0;
+    m_position = 0.0;
+    m_state = State::Unstarted;
+}
+
 void ScriptedAudioEngine::shutDown()
 {
     m_calls << QStringLiteral("shutDown()");
