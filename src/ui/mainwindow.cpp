@@ -218,6 +218,23 @@ QWidget* MainWindow::buildQueuePanel()
     return split;
 }
 
+QAction* MainWindow::addCommand(QMenu* menu, const QString& caption, const std::function<void()>& run, const char* name,
+                                QKeyCombination key)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(static_cast<bool>(run));
+    if (key.key() != Qt::Key_unknown) {
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    connect(action, &QAction::triggered, this, [run] {
+        if (run)
+            run();
+    });
+    return action;
+}
+
 void MainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -251,16 +268,7 @@ void MainWindow::buildMenus()
     options->setObjectName(QStringLiteral("optionsMenu"));
     auto option = [this, options](const QString& caption, const std::function<void()>& run, const char* name,
                                   QKeyCombination key) {
-        QAction* action = options->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(static_cast<bool>(run));
-        action->setShortcut(QKeySequence(key));
-        action->setShortcutContext(Qt::ApplicationShortcut);
-        connect(action, &QAction::triggered, this, [run] {
-            if (run)
-                run();
-        });
-        return action;
+        return addCommand(options, caption, run, name, key);
     };
     m_changeProgrammer = option(QStringLiteral("Change Programmer"), m_commands.changeProgrammer, "changeProgrammer",
                                 Qt::CTRL | Qt::Key_P);
@@ -304,18 +312,7 @@ void MainWindow::buildMenus()
     utilities->setObjectName(QStringLiteral("utilitiesMenu"));
     auto utility = [this, utilities](const QString& caption, const std::function<void()>& run, const char* name,
                                      QKeyCombination key) {
-        QAction* action = utilities->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(static_cast<bool>(run));
-        if (key.key() != Qt::Key_unknown) {
-            action->setShortcut(QKeySequence(key));
-            action->setShortcutContext(Qt::ApplicationShortcut);
-        }
-        connect(action, &QAction::triggered, this, [run] {
-            if (run)
-                run();
-        });
-        return action;
+        return addCommand(utilities, caption, run, name, key);
     };
     m_recheckDatabase = utility(QStringLiteral("Recheck Dance Database"), m_commands.recheckDatabase, "recheckDatabase",
                                 Qt::CTRL | Qt::Key_R);

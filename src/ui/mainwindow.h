@@ -13,6 +13,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QListView;
+class QMenu;
 class QSplitter;
 class QVBoxLayout;
 
@@ -119,6 +120,10 @@ private:
     QWidget* buildDancePanel();
     QWidget* buildQueuePanel();
     void buildMenus();
+    // A menu item running `run` (disabled while `run` is empty), with `key`
+    // as its shortcut anywhere in the program (none for Qt::Key_unknown).
+    QAction* addCommand(QMenu* menu, const QString& caption, const std::function<void()>& run, const char* name,
+                        QKeyCombination key);
     void updateDanceCount();
 
     const DanceTable& m_table;

@@ -6,6 +6,7 @@
 #include "maintenance/danceexporter.h"
 #include "selector/queuetarget.h"
 #include "selector/selector.h"
+#include "support/noqueuetarget.h"
 #include "support/qtprinters.h"
 #include "support/scriptedprompts.h"
 #include "support/settableclock.h"
@@ -140,14 +141,6 @@ TEST(DanceExport, TabularPrintZones)
               (QString(30, u'N') + QStringLiteral("\r\n") + lines[1] + QStringLiteral("\r\n")).toLatin1());
 }
 
-class NoQueue final : public QueueTarget {
-public:
-    void appendDance(const DanceRecord&) override {}
-    void insertDanceAtTop(const DanceRecord&) override {}
-    void appendMessage(const QString&) override {}
-    void insertMessageAtTop(const QString&) override {}
-};
-
 // The exporter over a Selector that shows three of four dances.
 class DanceExporterTest : public ::testing::Test {
 protected:
@@ -193,7 +186,7 @@ protected:
     TempProgramDir dir;
     DanceTable table;
     SettableClock clock;
-    NoQueue queue;
+    NoQueueTarget queue;
     Selector selector{table, clock, queue};
     ScriptedPrompts prompts;
     DanceExporter exporter{{selector, prompts, dir.path(), {}}};

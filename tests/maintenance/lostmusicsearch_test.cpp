@@ -7,6 +7,7 @@
 #include "platform/pathmapper.h"
 #include "selector/queuetarget.h"
 #include "selector/selector.h"
+#include "support/noqueuetarget.h"
 #include "support/qtprinters.h"
 #include "support/scriptedprompts.h"
 #include "support/settableclock.h"
@@ -23,14 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-class NoQueue final : public QueueTarget {
-public:
-    void appendDance(const DanceRecord&) override {}
-    void insertDanceAtTop(const DanceRecord&) override {}
-    void appendMessage(const QString&) override {}
-    void insertMessageAtTop(const QString&) override {}
-};
 
 // A temporary world: the program directory is <dir>/prog and drive C: is
 // <dir>/C, so C:\Music is <dir>/C/Music.
@@ -98,7 +91,7 @@ protected:
     PathMapper paths{programDir};
     DanceTable table;
     SettableClock clock;
-    NoQueue queue;
+    NoQueueTarget queue;
     Selector selector{table, clock, queue};
     ScriptedPrompts prompts;
     VirtualTimers timers;

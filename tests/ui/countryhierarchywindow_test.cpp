@@ -8,6 +8,7 @@
 #include "selector/queuetarget.h"
 #include "selector/selector.h"
 #include "selector/selectorlists.h"
+#include "support/noqueuetarget.h"
 #include "support/qtprinters.h"
 #include "support/scriptedprompts.h"
 #include "support/settableclock.h"
@@ -23,14 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoQueue final : public QueueTarget {
-public:
-    void appendDance(const DanceRecord&) override {}
-    void insertDanceAtTop(const DanceRecord&) override {}
-    void appendMessage(const QString&) override {}
-    void insertMessageAtTop(const QString&) override {}
-};
 
 const QString Nordic = QStringLiteral(" Nordic (Sweden, Norway, )");
 
@@ -64,7 +57,7 @@ protected:
 
     DanceTable table;
     SettableClock clock;
-    NoQueue queue;
+    NoQueueTarget queue;
     Selector selector{table, clock, queue};
     Settings settings;
     PickLists lists;

@@ -5,6 +5,7 @@
 #include "platform/pathmapper.h"
 #include "selector/queuetarget.h"
 #include "selector/selector.h"
+#include "support/noqueuetarget.h"
 #include "support/qtprinters.h"
 #include "support/scriptedprompts.h"
 #include "support/settableclock.h"
@@ -26,14 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoQueue final : public QueueTarget {
-public:
-    void appendDance(const DanceRecord&) override {}
-    void insertDanceAtTop(const DanceRecord&) override {}
-    void appendMessage(const QString&) override {}
-    void insertMessageAtTop(const QString&) override {}
-};
 
 bool waitUntil(const std::function<bool()>& done)
 {
@@ -68,7 +61,7 @@ protected:
     PathMapper paths{dir.path()};
     DanceTable table;
     SettableClock clock;
-    NoQueue queue;
+    NoQueueTarget queue;
     Selector selector{table, clock, queue};
     ScriptedPrompts prompts;
     VirtualTimers timers;
