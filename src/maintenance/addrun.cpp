@@ -6,6 +6,7 @@
 #include "maintenance/duplicatetags.h"
 #include "maintenance/fileduplicatetest.h"
 #include "maintenance/lostmusicrun.h"
+#include "maintenance/musicfolder.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/fileexistence.h"
@@ -64,7 +65,7 @@ public:
             steps.push_back(std::move(step));
             return;
         }
-        step.files = dir.entryList(DropCheck::nameFilters(), QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        step.files = MusicFolder::files(nativeDir);
         steps.push_back(std::move(step));
         if (!m_input.subfolders)
             return;

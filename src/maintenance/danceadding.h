@@ -1,9 +1,15 @@
 #pragma once
 
+#include "maintenance/addrun.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class AddRunner;
 class DanceEditScreen;
 
 // The maintenance screen's three adding modes: one file at a time ("Add
@@ -12,7 +18,15 @@ class DanceEditScreen;
 // Multiple Selected"). Files are measured and compared with the dances off
 // the UI thread; the table changes on the UI thread only.
 //
-// Owned by DanceEditScreen. UI thread only.
+// Lengths are always measured with the engine's own length code on a pool
+// thread, whether or not a dance plays; the engine itself is never used. A
+// file whose length cannot be measured is added with Duration 0 (the length
+// the update screen and the duplicate test measure again) and reported with
+// the defaulted-duration messages, which point the user to the recheck.
+//
+// Owned by DanceEditScreen. UI thread only. While a file is looked at or a
+// run goes on, busy() is true and the add button waits (a press does
+// nothing); the answers come back through the event loop.
 class DanceAdding : public QObject {
     Q_OBJECT
 public:
@@ -22,9 +36,12 @@ public:
     // The mode's own opening steps (the screen has set the mode).
     void openSingle();
     void openGroup();
+    // `targetKind`: DanceEditScreen::DropTarget as a number; `row`: the view
+    // row of the drop (Program, Holder or playlist).
     void openImport(const QStringList& nativePaths, int targetKind, int row);
 
-    // Single add: a file chosen in the file list or the recent list.
+    // Single add: a file chosen in the file list or the recent list (empty:
+    // the list lost its choice).
     void fileChosen(const QString& fileName);
     // The add button of every adding mode.
     void addButton();
@@ -39,8 +56,19 @@ public:
     const QStringList& importedNames() const { return m_importedNames; }
     QString addButtonCaption() const;
     QString hintText() const;
+    // The hint box: yellow in 11-point type while "Include &Subfolders" is
+    // ticked, else RGB(100,200,255) in the screen's own size (0).
+    int hintBackground() const;
+    int hintPointSize() const;
     // A run is going on: the controls are disabled, the pointer is busy.
-    bool running() const { return m_running; }
+    bool running() const;
+    // A file or a run is being worked on off the UI thread.
+    bool busy() const { return running() || m_working; }
+    // Files of the run looked at, of all its files.
+    int filesDone() const;
+    int filesTotal() const;
+    // Cancel during a run: it stops after the current file; what was added stays.
+    void cancelRun();
 
     // The "&Quit" questions; false: the screen stays open.
     bool mayClose();
@@ -48,13 +76,51 @@ public:
     // The help text the "?" button shows.
     static QString helpText();
 
+    // The length measurer (the engine's length code unless a test sets its own).
+    void setMeasure(AddRun::Measure measure) { m_measure = std::move(measure); }
+
 Q_SIGNALS:
     void changed();
+    // "&Quit" should get the focus.
+    void quitFocusRequested();
+    // The file list should read its directory again.
+    void fileListRefreshRequested();
+    // A file check or a run ended (the window and the tests wait for it).
+    void idle();
 
 private:
+    struct Probe;
+
+    void resetState();
+    void chosenFileLooked(const Probe& probe);
+    void addChecked(const Probe& probe);
+    void groupAddButton();
+    void continueGroupAdd(int listedFiles);
+    void runFinished(int added, bool import);
+    QString storedFolder() const;
+    template <typename Result> void offThread(std::function<Result()> job, std::function<void(const Result&)> then);
+
     DanceEditScreen& m_screen;
-    QStringList m_importedNames;
+    std::unique_ptr<AddRunner> m_runner;
+    AddRun::Measure m_measure;
     bool m_includeSubfolders = false;
     bool m_retainExact = false;
-    bool m_running = false;
+    bool m_working = false;
+    int m_generation = 0; // a newer choice or a closing makes older answers stale
+
+    // Group add and import.
+    QStringList m_importedNames;
+    QStringList m_importPaths;
+    int m_target = 0;
+    int m_row = 0;
+    bool m_directoryChanged = true;
+    bool m_backupAsked = false;
+
+    // Single add.
+    QString m_fileName;  // the chosen file, empty when none
+    QString m_fileDir;   // its directory (native)
+    double m_length = 0; // its measured length
+    bool m_lengthMeasured = false;
+    bool m_addedSinceChoice = false;
+    QString m_lastNameUsed;
 };
