@@ -72,6 +72,10 @@ public:
         Measure measure;
         // How many files a batch holds at most (the last batch of a directory may hold fewer).
         int batchFiles = 64;
+        // Threads that measure ahead of the run (`measure` must allow calls on
+        // several threads at once); -1: one per core; 0: each file is measured
+        // on the calling thread when its turn comes.
+        int measureThreads = -1;
     };
 
     static Summary run(const Input& input, const Hooks& hooks);

@@ -48,11 +48,12 @@ protected:
         lengths[native(relative)] = seconds;
     }
 
-    AddRun::Summary run(int batchFiles = 64)
+    AddRun::Summary run(int batchFiles = 64, int measureThreads = 0)
     {
         AddRun::Hooks hooks;
         hooks.cancel = &cancel;
         hooks.batchFiles = batchFiles;
+        hooks.measureThreads = measureThreads;
         hooks.measure = [this](const QString& path) {
             ++measured;
             const auto it = lengths.find(path);
@@ -108,7 +109,7 @@ protected:
     int alreadyAdded = 0;
     int missing = 0;
     int unmeasured = 0;
-    int measured = 0;
+    std::atomic<int> measured{0};
     int done = 0;
     int total = 0;
     int batches = 0;
@@ -238,6 +239,27 @@ TEST_F(AddRunTest, DuplicatesAreSkippedAndNamesTagged)
     run();
     EXPECT_EQ(alreadyAdded, 0);
     EXPECT_EQ(names(), (QStringList{"Alunelul#01", "Hora", "Sirba#01", "Zemer", "Zemer#01"}));
+}
+
+TEST_F(AddRunTest, MeasuringAheadOnSeveralThreadsDecidesAsOneThreadDoes)
+{
+    for (int i = 0; i < 40; ++i)
+        music(QStringLiteral("top/d%1/%2.mp3").arg(i % 4).arg(i, 2, 10, QLatin1Char('0')), 100 + i % 7);
+    music(QStringLiteral("top/gone?.mp3"), 5);
+    input.topDirectory = native(QStringLiteral("top"));
+    input.subfolders = true;
+    input.table.push_back(dance(QStringLiteral("Old"), QStringLiteral("C:\\Old"), QStringLiteral("05.mp3"), 105));
+
+    run(64, 0);
+    const QStringList oneThread = names();
+    const int missingOnOne = missing;
+    ASSERT_EQ(oneThread.size(), 39); // "05" is an exact duplicate
+    added.clear();
+    missing = 0;
+    run(3, 4);
+    EXPECT_EQ(names(), oneThread);
+    EXPECT_EQ(missing, missingOnOne);
+    EXPECT_EQ(done, 41);
 }
 
 TEST_F(AddRunTest, TheRunStopsAtTheTablesLimitAcrossSubfolders)
