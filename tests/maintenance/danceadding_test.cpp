@@ -49,6 +49,18 @@ const QString BackupQuestion =
                    "Cntl-B.\r\n\r\nDo you want to continue with the additions?");
 const QString AddedNotice = QStringLiteral("Dances have now been added in correct alphabetical order");
 
+// The playlist editor's entries: what the import inserts, in order.
+class RecordingPlaylist final : public PlaylistEntries {
+public:
+    bool editorShown() const override { return true; }
+    void renameEntries(const QString&, const QString&) override {}
+    void insertDance(int row, const QString& displayName) override
+    {
+        inserted.append(QString::number(row) + u' ' + displayName);
+    }
+    QStringList inserted;
+};
+
 // The screen with the real Selector, Program and Holder over a table, and
 // doubles at the edges. Music files are real files of the program directory;
 // their lengths are scripted (a file not in the script cannot be measured).
@@ -82,7 +94,7 @@ protected:
                                        return DatabaseWriter(context).write(session.dances(), questionMode);
                                    },
                                    {},
-                                   nullptr};
+                                   &playlist};
         screen = std::make_unique<DanceEditScreen>(services);
         adding().setMeasure([this](const QString& path) {
             const auto it = lengths.find(QDir::cleanPath(path));
@@ -156,6 +168,7 @@ protected:
     ScriptedAudioEngine engine;
     std::unique_ptr<DanceEditScreen> screen;
     std::map<QString, double> lengths;
+    RecordingPlaylist playlist;
     int writes = 0;
 };
 
@@ -583,6 +596,22 @@ TEST_F(AddingTest, ImportPlacesTheNewDancesWhereTheyWereDropped)
     EXPECT_FALSE(screen->isOpen());
     EXPECT_EQ(holder.texts(), (QStringList{"Zemer", "Tropanka"}));
     EXPECT_EQ(program.count(), 4);
+}
+
+TEST_F(AddingTest, AnImportOnThePlaylistGoesInAtTheDropRow)
+{
+    setTable({QStringLiteral("Hora")});
+    music(QStringLiteral("Sirba.mp3"), 50);
+    music(QStringLiteral("Alunelul.mp3"), 51);
+    music(QStringLiteral("Hora.mp3"), 52); // another Hora: tagged, and the playlist names the new dance
+    ASSERT_TRUE(screen->openImport({native(QStringLiteral("Sirba.mp3")), native(QStringLiteral("Hora.mp3")),
+                                    native(QStringLiteral("Alunelul.mp3"))},
+                                   DanceEditScreen::DropTarget::Playlist, 5));
+    prompts.answerYes();
+    add();
+    EXPECT_EQ(playlist.inserted, (QStringList{"5 Alunelul", "6 Hora#01", "7 Sirba"}));
+    EXPECT_TRUE(holder.texts().isEmpty());
+    EXPECT_TRUE(program.isEmpty());
 }
 
 TEST_F(AddingTest, AnImportThatAddsNothingSaysWhyAndStaysOpen)
