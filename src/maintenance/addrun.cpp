@@ -5,6 +5,7 @@
 #include "maintenance/dropcheck.h"
 #include "maintenance/duplicatetags.h"
 #include "maintenance/fileduplicatetest.h"
+#include "maintenance/lengthsahead.h"
 #include "maintenance/lostmusicrun.h"
 #include "maintenance/musicfolder.h"
 #include "platform/clock.h"
@@ -15,10 +16,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -86,77 +83,6 @@ private:
     QSet<QString> m_seen;
 };
 
-// The lengths of the run's files, measured ahead of the run's own order by a
-// few threads, so that both cores measure while the run decides file by file.
-// With no threads every length is measured when it is asked for.
-class Lengths {
-public:
-    Lengths(std::vector<QString> paths, const AddRun::Measure& measure, int threads, const std::atomic<bool>* cancel)
-        : m_paths(std::move(paths))
-        , m_measure(measure)
-        , m_cancel(cancel)
-        , m_lengths(m_paths.size(), -1)
-        , m_ready(m_paths.size(), 0)
-    {
-        for (int i = 0; i < threads && !m_paths.empty(); ++i)
-            m_threads.emplace_back([this] { work(); });
-    }
-    ~Lengths()
-    {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-    Lengths(const Lengths&) = delete;
-    Lengths& operator=(const Lengths&) = delete;
-
-    // The length of file `i` (in the order given), -1 when it cannot be measured.
-    double get(std::size_t i)
-    {
-        if (m_threads.empty())
-            return measure(i);
-        std::unique_lock lock(m_mutex);
-        m_arrived.wait(lock, [&] { return m_ready[i] != 0; });
-        return m_lengths[i];
-    }
-
-private:
-    double measure(std::size_t i) const
-    {
-        // A file the run will report as missing is not opened.
-        const QString& path = m_paths[i];
-        if (!m_measure || path.isEmpty() || !QFileInfo(path).isFile())
-            return -1;
-        return m_measure(path);
-    }
-
-    void work()
-    {
-        for (;;) {
-            const std::size_t i = m_next.fetch_add(1);
-            if (i >= m_paths.size())
-                return;
-            const bool stopping = m_stop || (m_cancel && m_cancel->load());
-            const double length = stopping ? -1 : measure(i);
-            const std::lock_guard lock(m_mutex);
-            m_lengths[i] = length;
-            m_ready[i] = 1;
-            m_arrived.notify_all();
-        }
-    }
-
-    const std::vector<QString> m_paths;
-    const AddRun::Measure& m_measure;
-    const std::atomic<bool>* m_cancel;
-    std::vector<double> m_lengths;
-    std::vector<char> m_ready;
-    std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::atomic<std::size_t> m_next{0};
-    std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_threads;
-};
-
 class Runner {
 public:
     Runner(const AddRun::Input& input, const AddRun::Hooks& hooks)
@@ -179,7 +105,7 @@ public:
         m_batch.filesTotal = static_cast<int>(paths.size());
         const int threads =
             m_hooks.measureThreads < 0 ? std::max(1, QThread::idealThreadCount()) : m_hooks.measureThreads;
-        Lengths lengths(std::move(paths), m_hooks.measure, threads, m_hooks.cancel);
+        LengthsAhead lengths(std::move(paths), m_hooks.measure, threads, m_hooks.cancel);
         m_lengths = &lengths;
         AddRun::Summary summary;
         for (const Step& step : steps) {
@@ -352,7 +278,7 @@ private:
     int m_deliveredDone = 0;
     int m_added = 0;
     bool m_headingWritten = false;
-    Lengths* m_lengths = nullptr;
+    LengthsAhead* m_lengths = nullptr;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 
 class AddRunner;
 class DanceEditScreen;
+class SingleAdd;
 
 // The maintenance screen's three adding modes: one file at a time ("Add
 // individual dances"), every new music file of a directory tree ("Add a
@@ -63,7 +64,7 @@ public:
     // A run is going on: the controls are disabled, the pointer is busy.
     bool running() const;
     // A file or a run is being worked on off the UI thread.
-    bool busy() const { return running() || m_working; }
+    bool busy() const;
     // Files of the run looked at, of all its files.
     int filesDone() const;
     int filesTotal() const;
@@ -89,38 +90,24 @@ Q_SIGNALS:
     void idle();
 
 private:
-    struct Probe;
-
     void resetState();
-    void chosenFileLooked(const Probe& probe);
-    void addChecked(const Probe& probe);
     void groupAddButton();
     void continueGroupAdd(int listedFiles);
     void runFinished(int added, bool import);
-    QString storedFolder() const;
-    template <typename Result> void offThread(std::function<Result()> job, std::function<void(const Result&)> then);
 
     DanceEditScreen& m_screen;
-    std::unique_ptr<AddRunner> m_runner;
     AddRun::Measure m_measure;
+    std::unique_ptr<SingleAdd> m_single;
+    std::unique_ptr<AddRunner> m_runner;
     bool m_includeSubfolders = false;
     bool m_retainExact = false;
-    bool m_working = false;
-    int m_generation = 0; // a newer choice or a closing makes older answers stale
+    bool m_listing = false; // the group add's directory is being counted
+    int m_generation = 0;   // a closing makes the count on its way stale
 
-    // Group add and import.
     QStringList m_importedNames;
     QStringList m_importPaths;
     int m_target = 0;
     int m_row = 0;
     bool m_directoryChanged = true;
     bool m_backupAsked = false;
-
-    // Single add.
-    QString m_fileName;  // the chosen file, empty when none
-    QString m_fileDir;   // its directory (native)
-    double m_length = 0; // its measured length
-    bool m_lengthMeasured = false;
-    bool m_addedSinceChoice = false;
-    QString m_lastNameUsed;
 };
