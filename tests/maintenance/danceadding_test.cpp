@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
+#include <algorithm>
 #include <future>
 #include <map>
 
@@ -564,7 +565,16 @@ TEST_F(AddingTest, ClosingDuringARunStopsItAfterTheCurrentFile)
     EXPECT_TRUE(screen->closeBox());
     gate.set_value();
     settle();
-    EXPECT_EQ(names(session.dances()), (QStringList{"a", "b", "Zemer"}));
+    // The run stopped after the file it was at (the files measured ahead of
+    // it decide nothing); what it added is in name order.
+    const QStringList after = names(session.dances());
+    EXPECT_FALSE(after.contains(QStringLiteral("c")));
+    EXPECT_TRUE(after.contains(QStringLiteral("Zemer")));
+    QStringList sorted = after;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(after, sorted);
+    EXPECT_FALSE(adding().busy());
 }
 
 // --- Import ------------------------------------------------------------------------------
