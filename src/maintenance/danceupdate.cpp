@@ -171,6 +171,7 @@ void DanceUpdate::reset()
     m_found.clear();
     m_foundPos = 0;
     m_foundIndexOfCurrent = -1;
+    m_closingName.clear();
     ++m_measureToken;
     if (m_listening) {
         ++m_listenToken;
@@ -715,5 +716,17 @@ bool DanceUpdate::beforeClose(bool byCloseBox)
 
 bool DanceUpdate::tagOnClose()
 {
-    return tag();
+    if (!tag())
+        return false;
+    m_closingName = shown() ? dance().DisplayName : QString();
+    return true;
+}
+
+void DanceUpdate::tableReordered()
+{
+    if (m_screen.mode() != DanceEditScreen::Mode::Update || m_closingName.isEmpty())
+        return;
+    const int index = table().FindDanceByName(m_closingName);
+    m_current = index < table().count() ? index : -1;
+    m_screen.setEditedDance(currentDance());
 }

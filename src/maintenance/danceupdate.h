@@ -100,6 +100,9 @@ public:
     bool beforeClose(bool byCloseBox);
     // The tag that closing gives the dance; false when refused.
     bool tagOnClose();
+    // The closing sorted the table and then stayed open (the write was
+    // cancelled): the dance shown is found again by its name.
+    void tableReordered();
 
     // A length is being measured or a favorites or tabs file rewritten.
     bool busy() const { return m_pending > 0; }
@@ -143,6 +146,7 @@ private:
     QString m_carriedName; // the name the favorites and the tabs file carry
     QString m_entriesName; // the text the dance's Program, Holder and playlist entries carry
     QString m_lastTyped;
+    QString m_closingName; // the dance's name when the closing sorted the table
     bool m_editedSinceRefill = false;
 
     bool m_listening = false;

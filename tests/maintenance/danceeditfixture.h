@@ -91,6 +91,8 @@ protected:
         };
         s.writeDatabase = [this](bool questionMode) {
             ++databaseWrites;
+            if (cancelWrites)
+                return DatabaseWriter::Result::FailedCancel;
             return DatabaseWriter(context).write(evening->session().dances(), questionMode);
         };
         s.playlist = &playlist;
@@ -178,5 +180,6 @@ protected:
 
     PlaylistDouble playlist;
     int databaseWrites = 0;
+    bool cancelWrites = false; // the write fails and the user answers Cancel
     std::unique_ptr<DanceEditScreen> screen;
 };

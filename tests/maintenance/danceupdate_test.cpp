@@ -274,6 +274,31 @@ TEST_F(DanceUpdateTest, ABlankNameIsUndoneOnAMoveAndOnTheFirstClose)
     EXPECT_TRUE(namesOnDisk().contains(Mayim));
 }
 
+TEST_F(DanceUpdateTest, ACancelledWriteKeepsTheScreenOnTheSameDance)
+{
+    // Renamed to sort first: the closing's sort moves it to the top of the table.
+    ASSERT_TRUE(openOn(Zemer));
+    type(QStringLiteral("Alunelul"));
+    cancelWrites = true;
+    screen->closeButton();
+    ASSERT_TRUE(screen->isOpen());
+    EXPECT_EQ(shownName(), QStringLiteral("Alunelul"));
+    EXPECT_EQ(screen->editedDance(), &record(QStringLiteral("Alunelul")));
+
+    screen->setComment(QStringLiteral("kept"));
+    EXPECT_EQ(record(QStringLiteral("Alunelul")).Comment, QStringLiteral("kept"));
+    EXPECT_EQ(record(Hora).Comment, QString());
+
+    cancelWrites = false;
+    screen->closeButton();
+    EXPECT_FALSE(screen->isOpen());
+    const QList<DanceRecord> onDisk = recordsOnDisk();
+    ASSERT_EQ(onDisk.size(), 4);
+    EXPECT_EQ(onDisk.first().DisplayName, QStringLiteral("Alunelul"));
+    EXPECT_EQ(onDisk.first().Comment, QStringLiteral("kept"));
+    EXPECT_EQ(onDisk.first().Filename, QStringLiteral("zemeratik.mp3"));
+}
+
 TEST_F(DanceUpdateTest, UndoPutsBackEveryFieldButTheLength)
 {
     ASSERT_TRUE(openOn(Mayim));
