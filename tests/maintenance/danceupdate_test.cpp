@@ -2,8 +2,10 @@
 // of the dance's entries, the moves and their tags, Undo, Remove, listening,
 // the carry-over into favorites and tabs files, and closing.
 
+#include "database/dbproblemlog.h"
 #include "maintenance/danceeditfixture.h"
 #include "maintenance/favoritesrename.h"
+#include "maintenance/renameormove.h"
 #include "maintenance/tabsrename.h"
 #include "support/audiofixtures.h"
 
@@ -297,6 +299,37 @@ TEST_F(DanceUpdateTest, ACancelledWriteKeepsTheScreenOnTheSameDance)
     EXPECT_EQ(onDisk.first().DisplayName, QStringLiteral("Alunelul"));
     EXPECT_EQ(onDisk.first().Comment, QStringLiteral("kept"));
     EXPECT_EQ(onDisk.first().Filename, QStringLiteral("zemeratik.mp3"));
+}
+
+TEST_F(DanceUpdateTest, ARenamedMusicFileBecomesPartOfTheDanceAtOnce)
+{
+    DbProblemLog log(dir.filePath(QStringLiteral("db_probs.txt")), clock);
+    RenameOrMove renameOrMove(engine, prompts, evening->paths(), log);
+    update().setRenameOrMove(&renameOrMove);
+    QStringList events;
+    QObject::connect(&update(), &DanceUpdate::hideRequested, [&] { events << QStringLiteral("hide"); });
+    QObject::connect(&update(), &DanceUpdate::showRequested, [&] { events << QStringLiteral("show"); });
+    const auto waitFor = [&] {
+        const QDeadlineTimer deadline(5000);
+        while (renameOrMove.busy() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+
+    ASSERT_TRUE(openOn(Sirba));
+    update().renameOrMove();
+    waitFor();
+    ASSERT_TRUE(renameOrMove.isOpen());
+    renameOrMove.makeChange(QDir(dir.path()).filePath(QStringLiteral("music")), QStringLiteral("sirba-2.mp3"));
+    waitFor();
+
+    EXPECT_EQ(events, (QStringList{QStringLiteral("hide"), QStringLiteral("show")}));
+    EXPECT_EQ(record(Sirba).Filename, QStringLiteral("sirba-2.mp3"));
+    EXPECT_EQ(screen->chosenFile(), QStringLiteral("sirba-2.mp3"));
+    EXPECT_EQ(screen->boxes().nameTooltip, QStringLiteral("sirba-2.mp3"));
+    EXPECT_EQ(databaseWrites, 1) << "the database names the new file at once";
+    // Undo no longer points the dance at the old file.
+    update().undo();
+    EXPECT_EQ(record(Sirba).Filename, QStringLiteral("sirba-2.mp3"));
 }
 
 TEST_F(DanceUpdateTest, UndoPutsBackEveryFieldButTheLength)
