@@ -9,6 +9,7 @@
 #include "lifecycle/databaseopening.h"
 #include "lifecycle/shell.h"
 #include "lifecycle/shutdown.h"
+#include "maintenance/danceeditscreen.h"
 #include "maintenance/recheck.h"
 #include "platform/clock.h"
 #include "platform/notices.h"
@@ -57,6 +58,7 @@ Evening::Evening(Services services, QObject* parent)
     // kept over a change of database) reaches the Selector's rows too.
     connect(&m_session, &Session::dancesReset, this, &Evening::refreshSelection);
     buildLifecycle();
+    buildMaintenance();
 }
 
 Evening::~Evening() = default;

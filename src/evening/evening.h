@@ -28,6 +28,7 @@
 class AudioEngine;
 class Clock;
 class CountryHierarchyEditor;
+class DanceEditScreen;
 class DatabaseOpening;
 class DisplayWindow;
 class EveningAudioHost;
@@ -108,6 +109,8 @@ public:
     ToneControl& tone() { return m_tone; }
     Chooser& chooser() { return *m_chooser; }
     Shutdown& shutdown() { return *m_shutdown; }
+    // The dance maintenance screen: "Update a dance" and the "Add Dances" modes.
+    DanceEditScreen& danceEditor() { return *m_danceEditor; }
     // Utilities "Recheck Dance Database".
     Recheck& recheck() { return *m_recheck; }
     const PathMapper& paths() const { return m_paths; }
@@ -215,6 +218,7 @@ private:
     void buildQueues();
     void buildPlayer();
     void buildLifecycle();
+    void buildMaintenance();
     void applySequencerOptions();
     void appendSpecialEntry(const QString& text);
     void refreshHallDisplay();
@@ -256,6 +260,7 @@ private:
     std::unique_ptr<Chooser> m_chooser;
     std::unique_ptr<Shutdown> m_shutdown;
     std::unique_ptr<Recheck> m_recheck;
+    std::unique_ptr<DanceEditScreen> m_danceEditor;
     DisplayWindow* m_display = nullptr;
     std::optional<QPoint> m_displayFromFile;
     bool m_displayFileRead = false;
