@@ -659,6 +659,8 @@ bool DanceEditScreen::finishClosing()
     DanceTable& table = m_s.session.dances();
     table.sortByName();
     if (m_s.writeDatabase && m_s.writeDatabase(true) == DatabaseWriter::Result::FailedCancel) {
+        // The sort stays: whoever keeps table indexes must look again.
+        m_s.session.notifyDancesReset();
         if (m_mode == Mode::Update)
             m_update->tableReordered();
         Q_EMIT changed();
