@@ -42,8 +42,9 @@ TEST_F(TabsRenameTest, AnotherDancesStopsAreNeverOverwritten)
 TEST_F(TabsRenameTest, ANameThatIsNoFileNameKeepsTheOldFile)
 {
     QDir(dir.path()).mkpath(QStringLiteral("tabs/AC"));
-    for (const QString& name : {QStringLiteral("AC/DC"), QStringLiteral("../Hora"), QString()}) {
-        SCOPED_TRACE(name.toStdString());
+    // A separator, a blank name, and a name longer than a file name may be.
+    for (const QString& name : {QStringLiteral("AC/DC"), QStringLiteral("../Hora"), QString(), QString(2000, u'x')}) {
+        SCOPED_TRACE(name.left(20).toStdString());
         EXPECT_EQ(TabsRename::run(dir.path(), QStringLiteral("Hora"), name), TabsRename::failureMessage(name));
         EXPECT_EQ(dir.entries(QStringLiteral("tabs")), (QStringList{QStringLiteral("AC"), QStringLiteral("Hora.txt")}));
         EXPECT_TRUE(dir.entries(QStringLiteral("tabs/AC")).isEmpty());
