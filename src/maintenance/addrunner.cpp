@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/notices.h"
 #include "platform/prompts.h"
+#include "platform/workerlink.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
 #include "selector/selector.h"
@@ -19,27 +20,6 @@
 
 #include <mutex>
 
-// What the worker shares with the runner: the way back to it (gone once the
-// runner is) and the cancel flag.
-struct AddRunner::Shared {
-    std::mutex mutex;
-    AddRunner* owner = nullptr;
-    std::atomic<bool> cancel{false};
-
-    template <typename Step> void post(Step step)
-    {
-        const std::lock_guard lock(mutex);
-        if (!owner)
-            return;
-        QMetaObject::invokeMethod(
-            owner,
-            [target = owner, step = std::move(step)]() mutable {
-                target->deliver([target, step = std::move(step)]() mutable { step(*target); });
-            },
-            Qt::QueuedConnection);
-    }
-};
-
 AddRunner::AddRunner(DanceEditScreen& screen, QObject* parent)
     : QObject(parent)
     , m_screen(screen)
@@ -48,11 +28,8 @@ AddRunner::AddRunner(DanceEditScreen& screen, QObject* parent)
 
 AddRunner::~AddRunner()
 {
-    if (m_shared) {
-        const std::lock_guard lock(m_shared->mutex);
-        m_shared->owner = nullptr;
-        m_shared->cancel = true;
-    }
+    if (m_shared)
+        m_shared->release();
 }
 
 void AddRunner::start(const Request& request)
@@ -92,18 +69,19 @@ void AddRunner::start(const Request& request)
     input->logPath = QDir(s.programDir).filePath(QString::fromLatin1(DatabaseFiles::ProblemLogName));
     input->logHeader = DbProblemLog(input->logPath, s.clock).headerLine();
 
-    m_shared = std::make_shared<Shared>();
-    m_shared->owner = this;
+    m_shared = std::make_shared<WorkerLink<AddRunner>>(this);
     QThreadPool::globalInstance()->start([shared = m_shared, input = std::shared_ptr<const AddRun::Input>(input),
                                           measure = request.measure] {
         AddRun::Hooks hooks;
         hooks.cancel = &shared->cancel;
         hooks.measure = measure;
         hooks.deliver = [&shared](AddRun::Batch&& batch) {
-            shared->post([batch = std::move(batch)](AddRunner& runner) mutable { runner.takeBatch(std::move(batch)); });
+            shared->post([batch = std::move(batch)](AddRunner& runner) mutable {
+                runner.deliver([&runner, batch = std::move(batch)]() mutable { runner.takeBatch(std::move(batch)); });
+            });
         };
         const AddRun::Summary summary = AddRun::run(*input, hooks);
-        shared->post([summary](AddRunner& runner) { runner.ended(summary); });
+        shared->post([summary](AddRunner& runner) { runner.deliver([&runner, summary] { runner.ended(summary); }); });
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maintenance/addrun.h"
+#include "platform/workerlink.h"
 
 #include <QObject>
 #include <QString>
@@ -49,8 +50,6 @@ Q_SIGNALS:
     void finished(int added, bool import);
 
 private:
-    struct Shared;
-
     void deliver(std::function<void()> event);
     void takeBatch(AddRun::Batch batch);
     void place(const QString& displayName);
@@ -60,7 +59,7 @@ private:
 
     DanceEditScreen& m_screen;
     Request m_request;
-    std::shared_ptr<Shared> m_shared;
+    std::shared_ptr<WorkerLink<AddRunner>> m_shared;
     std::deque<std::function<void()>> m_pending; // the run's events not yet taken
     bool m_delivering = false;
     bool m_running = false;

@@ -11,11 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -26,25 +26,6 @@ std::mutex logMutex;
 
 } // namespace
 
-// What the worker shares with the search object: the way back to it (gone
-// once the object is), and the cancel flag.
-struct LostMusicSearch::Shared {
-    std::mutex mutex;
-    LostMusicSearch* owner = nullptr;
-    std::atomic<bool> cancel{false};
-
-    // Runs `step` on the owner's thread, unless the owner is gone by then.
-    template <typename Step> void post(Step step)
-    {
-        const std::lock_guard lock(mutex);
-        if (!owner)
-            return;
-        // Queued to the owner: Qt drops the call if the owner is deleted first.
-        QMetaObject::invokeMethod(
-            owner, [target = owner, step = std::move(step)]() mutable { step(*target); }, Qt::QueuedConnection);
-    }
-};
-
 LostMusicSearch::LostMusicSearch(Services services, QObject* parent)
     : QObject(parent)
     , m_s(std::move(services))
@@ -53,11 +34,8 @@ LostMusicSearch::LostMusicSearch(Services services, QObject* parent)
 
 LostMusicSearch::~LostMusicSearch()
 {
-    if (m_shared) {
-        const std::lock_guard lock(m_shared->mutex);
-        m_shared->owner = nullptr;
-        m_shared->cancel = true;
-    }
+    if (m_shared)
+        m_shared->release();
 }
 
 bool LostMusicSearch::start(const QString& startingDir)
@@ -88,49 +66,50 @@ bool LostMusicSearch::start(const QString& startingDir)
     input->startingDirShown = QDir::toNativeSeparators(startingDir);
     m_input = input;
 
-    if (m_shared) {
-        const std::lock_guard lock(m_shared->mutex);
-        m_shared->owner = nullptr; // a cancelled earlier search reports nothing more
-    }
-    m_shared = std::make_shared<Shared>();
-    m_shared->owner = this;
+    if (m_shared)
+        m_shared->release(); // a cancelled earlier search reports nothing more
+    m_shared = std::make_shared<WorkerLink<LostMusicSearch>>(this);
 
     const QString logPath = QDir(m_s.programDir).filePath(QString::fromLatin1(DatabaseFiles::ProblemLogName));
     // The worker only appends lines without a header, which needs no clock.
     DbProblemLog log(logPath, m_s.clock);
-    std::thread([shared = m_shared, input = std::shared_ptr<const LostMusicRun::Input>(input), log, logPath]() mutable {
-        {
-            // The search starts a fresh log.
-            const std::lock_guard lock(logMutex);
-            if (!shared->cancel)
-                QFile::remove(logPath);
-        }
-        int shownPermille = -1;
-        LostMusicRun::Hooks hooks;
-        hooks.cancel = &shared->cancel;
-        hooks.onError = [&shared](const MusicIndex::ReadError& error) {
-            shared->post([error](LostMusicSearch& search) { search.showError(error); });
-        };
-        // The bar moves at most about 30 times a second: each report wakes the
-        // UI thread, and a report per folder would cost it more than the bar is worth.
-        hooks.onProgress = [&shared, &shownPermille,
-                            lastShown = std::chrono::steady_clock::time_point()](double fraction) mutable {
-            const int permille = static_cast<int>(fraction * 1000);
-            const auto now = std::chrono::steady_clock::now();
-            if (permille == shownPermille || now - lastShown < std::chrono::milliseconds(30))
-                return;
-            shownPermille = permille;
-            lastShown = now;
-            shared->post([fraction](LostMusicSearch& search) { search.showProgress(fraction); });
-        };
-        const LostMusicOutcome outcome = LostMusicRun::run(*input, hooks);
-        bool logFailed = false;
-        if (!outcome.cancelled && !outcome.notFoundLines.isEmpty()) {
-            const std::lock_guard lock(logMutex);
-            logFailed = !shared->cancel && !log.append(outcome.notFoundLines);
-        }
-        shared->post([outcome, logFailed](LostMusicSearch& search) { search.finish(outcome, logFailed); });
-    }).detach();
+    // On the pool, which the program waits for at its end: a walk cancelled
+    // by the window's end stops at its next folder instead of running on
+    // while the process tears down.
+    QThreadPool::globalInstance()->start(
+        [shared = m_shared, input = std::shared_ptr<const LostMusicRun::Input>(input), log, logPath]() mutable {
+            {
+                // The search starts a fresh log.
+                const std::lock_guard lock(logMutex);
+                if (!shared->cancel)
+                    QFile::remove(logPath);
+            }
+            int shownPermille = -1;
+            LostMusicRun::Hooks hooks;
+            hooks.cancel = &shared->cancel;
+            hooks.onError = [&shared](const MusicIndex::ReadError& error) {
+                shared->post([error](LostMusicSearch& search) { search.showError(error); });
+            };
+            // The bar moves at most about 30 times a second: each report wakes the
+            // UI thread, and a report per folder would cost it more than the bar is worth.
+            hooks.onProgress = [&shared, &shownPermille,
+                                lastShown = std::chrono::steady_clock::time_point()](double fraction) mutable {
+                const int permille = static_cast<int>(fraction * 1000);
+                const auto now = std::chrono::steady_clock::now();
+                if (permille == shownPermille || now - lastShown < std::chrono::milliseconds(30))
+                    return;
+                shownPermille = permille;
+                lastShown = now;
+                shared->post([fraction](LostMusicSearch& search) { search.showProgress(fraction); });
+            };
+            const LostMusicOutcome outcome = LostMusicRun::run(*input, hooks);
+            bool logFailed = false;
+            if (!outcome.cancelled && !outcome.notFoundLines.isEmpty()) {
+                const std::lock_guard lock(logMutex);
+                logFailed = !shared->cancel && !log.append(outcome.notFoundLines);
+            }
+            shared->post([outcome, logFailed](LostMusicSearch& search) { search.finish(outcome, logFailed); });
+        });
     return true;
 }
 
@@ -138,11 +117,7 @@ void LostMusicSearch::cancel()
 {
     if (!m_running)
         return;
-    {
-        const std::lock_guard lock(m_shared->mutex);
-        m_shared->owner = nullptr;
-        m_shared->cancel = true;
-    }
+    m_shared->release();
     m_running = false;
     m_input.reset();
     m_s.notices.noticeOff();

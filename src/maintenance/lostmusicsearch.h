@@ -2,6 +2,7 @@
 
 #include "maintenance/lostmusicrun.h"
 #include "maintenance/musicindex.h"
+#include "platform/workerlink.h"
 
 #include <QHash>
 #include <QObject>
@@ -84,8 +85,6 @@ Q_SIGNALS:
     void finished();
 
 private:
-    struct Shared;
-
     void showProgress(double fraction);
     void showError(const MusicIndex::ReadError& error);
     void finish(const LostMusicOutcome& outcome, bool logFailed);
@@ -97,7 +96,7 @@ private:
     void showMessages();
 
     Services m_s;
-    std::shared_ptr<Shared> m_shared;
+    std::shared_ptr<WorkerLink<LostMusicSearch>> m_shared;
     std::shared_ptr<const LostMusicRun::Input> m_input; // the records as the running search saw them
     bool m_running = false;
     bool m_ended = false;

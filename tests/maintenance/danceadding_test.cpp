@@ -8,6 +8,7 @@
 #include "selector/selector.h"
 #include "session/session.h"
 #include "settings/settings.h"
+#include "support/coretestapp.h"
 #include "support/databasefixture.h"
 #include "support/noqueuetarget.h"
 #include "support/scriptedaudioengine.h"
@@ -21,23 +22,6 @@
 #include <map>
 
 namespace {
-
-// The event loop that brings the pool threads' answers back.
-class CoreApp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "danceadding_test";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
-::testing::Environment* const coreApp = ::testing::AddGlobalTestEnvironment(new CoreApp);
 
 const QString NoFile = QStringLiteral("Please select a file to add in the file selection box");
 const QString DoneNoFile = QStringLiteral("Please select ANOTHER file to add in the file selection box, or hit Quit");

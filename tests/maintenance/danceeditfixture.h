@@ -11,6 +11,7 @@
 #include "evening/eveningfixture.h"
 #include "maintenance/danceeditscreen.h"
 #include "maintenance/danceupdate.h"
+#include "support/coretestapp.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,22 +19,6 @@
 #include <memory>
 
 namespace danceeditfixture {
-
-// The event loop that brings the workers' answers back.
-class CoreApp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "danceedit_test";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
 
 // The playlist editor's entries, with the editor shown or not.
 class PlaylistDouble final : public PlaylistEntries {

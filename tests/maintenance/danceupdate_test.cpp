@@ -13,8 +13,6 @@
 
 namespace {
 
-::testing::Environment* const coreApp = ::testing::AddGlobalTestEnvironment(new CoreApp);
-
 const QString Sirba01 = QStringLiteral("Sirba#01");
 
 class DanceUpdateTest : public DanceEditFixture {

@@ -3,6 +3,7 @@
 #include "maintenance/renameormove.h"
 #include "maintenance/renameormovefile.h"
 #include "platform/pathmapper.h"
+#include "support/coretestapp.h"
 #include "support/qtprinters.h"
 #include "support/scriptedaudioengine.h"
 #include "support/scriptedprompts.h"
@@ -19,23 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// The event loop that brings the pool thread's answers back.
-class CoreApp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "renameormove_test";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
-::testing::Environment* const coreApp = ::testing::AddGlobalTestEnvironment(new CoreApp);
 
 const QString Header = QStringLiteral("2024-03-15 20:00:00 ") + QString(50, u'-');
 const QString PermissionText = QStringLiteral(
