@@ -3,13 +3,16 @@
 #include "audio/audioengine.h"
 #include "database/databasebackup.h"
 #include "database/databasecontext.h"
+#include "database/dbproblemlog.h"
 #include "display/displayclock.h"
 #include "display/displaywindow.h"
 #include "evening/eveningaudiohost.h"
 #include "lifecycle/databaseopening.h"
 #include "lifecycle/shell.h"
 #include "lifecycle/shutdown.h"
+#include "maintenance/danceeditscreen.h"
 #include "maintenance/recheck.h"
+#include "maintenance/renameormove.h"
 #include "platform/clock.h"
 #include "platform/notices.h"
 #include "platform/prompts.h"
@@ -57,6 +60,7 @@ Evening::Evening(Services services, QObject* parent)
     // kept over a change of database) reaches the Selector's rows too.
     connect(&m_session, &Session::dancesReset, this, &Evening::refreshSelection);
     buildLifecycle();
+    buildMaintenance();
 }
 
 Evening::~Evening() = default;

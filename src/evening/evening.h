@@ -28,6 +28,8 @@
 class AudioEngine;
 class Clock;
 class CountryHierarchyEditor;
+class DbProblemLog;
+class DanceEditScreen;
 class DatabaseOpening;
 class DisplayWindow;
 class EveningAudioHost;
@@ -42,6 +44,7 @@ class QueueEditor;
 class QueueFiles;
 class QueueTarget;
 class Recheck;
+class RenameOrMove;
 class Selector;
 class Sequencer;
 class Shell;
@@ -110,6 +113,16 @@ public:
     Shutdown& shutdown() { return *m_shutdown; }
     // Utilities "Recheck Dance Database".
     Recheck& recheck() { return *m_recheck; }
+    // The dance maintenance screen ("Add Dances", drops of music files, "Update a dance").
+    DanceEditScreen& danceEditor() { return *m_danceEditor; }
+    // "Rename or move a dance on your computer", opened from "Update a dance".
+    RenameOrMove& renameOrMove() { return *m_renameOrMove; }
+    // The commands that replace or rescan the dance table (Change Database,
+    // the restores, the recheck, the lost-music search) close the maintenance
+    // screen first, as its close box does, so that it never edits a record
+    // that another has taken over. False when it stayed open (a blank name,
+    // a refused tag, a cancelled write): the command does not run.
+    bool closeDanceEditor();
     const PathMapper& paths() const { return m_paths; }
     AudioEngine& engine() { return m_s.engine; }
     // The values the engine reads from the player (sliders, marker, last dance).
@@ -215,6 +228,7 @@ private:
     void buildQueues();
     void buildPlayer();
     void buildLifecycle();
+    void buildMaintenance();
     void applySequencerOptions();
     void appendSpecialEntry(const QString& text);
     void refreshHallDisplay();
@@ -256,6 +270,9 @@ private:
     std::unique_ptr<Chooser> m_chooser;
     std::unique_ptr<Shutdown> m_shutdown;
     std::unique_ptr<Recheck> m_recheck;
+    std::unique_ptr<DbProblemLog> m_problemLog;
+    std::unique_ptr<RenameOrMove> m_renameOrMove;
+    std::unique_ptr<DanceEditScreen> m_danceEditor;
     DisplayWindow* m_display = nullptr;
     std::optional<QPoint> m_displayFromFile;
     bool m_displayFileRead = false;
