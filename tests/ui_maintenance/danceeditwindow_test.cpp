@@ -4,6 +4,7 @@
 #include "maintenance/danceadding.h"
 #include "maintenance/danceeditscreen.h"
 #include "maintenance/danceupdate.h"
+#include "settings/brightcolor.h"
 #include "support/qtprinters.h"
 #include "ui/maintenance/danceattributes.h"
 #include "ui/maintenance/danceeditactions.h"
@@ -164,8 +165,10 @@ TEST_F(DanceEditWindowTest, UpdateModeShowsTheDanceAndItsTypeInItsColour)
     for (int i = 0; i < 8; ++i) {
         QRadioButton* type = window->attributes()->typeButton(i);
         EXPECT_EQ(type->text(), screen().typeCaption(i));
-        EXPECT_TRUE(type->styleSheet().contains(VbColour::toQColor(screen().typeColour(i)).name()))
-            << type->styleSheet().toStdString();
+        const int rgb = screen().typeColour(i);
+        EXPECT_EQ(type->palette().color(QPalette::Window), VbColour::toQColor(rgb));
+        EXPECT_EQ(type->palette().color(QPalette::WindowText),
+                  IsBrightColor(rgb) ? QColor(Qt::black) : QColor(Qt::white));
     }
     // The import's list stands in for the three lists only in the import.
     EXPECT_FALSE(window->lists()->importedList()->isVisibleTo(window.get()));

@@ -62,8 +62,7 @@ DanceAttributes::DanceAttributes(DanceEditScreen& screen, QWidget* parent)
     option(m_preferredFrame, m_preferredGroup, QStringLiteral("Yes Make Bold"), 1);
     option(m_preferredFrame, m_preferredGroup, QStringLiteral("No Don't Bold"), 0);
 
-    auto* repertoire = new QVBoxLayout(m_repertoireFrame);
-    tighten(repertoire);
+    QLayout* repertoire = m_repertoireFrame->layout();
     for (int i = 0; i < 8; ++i) {
         auto* box = new QCheckBox(m_repertoireFrame);
         m_repertoire[static_cast<std::size_t>(i)] = box;
@@ -116,9 +115,11 @@ void DanceAttributes::applyCaptions()
         Accessible::name(type, caption);
         // Each type in its own colour, the text white on dark ones.
         const int rgb = m_screen.typeColour(i);
-        type->setStyleSheet(QStringLiteral("QRadioButton { background: %1; color: %2; padding: 1px 4px; }")
-                                .arg(VbColour::toQColor(rgb).name(),
-                                     IsBrightColor(rgb) ? QStringLiteral("black") : QStringLiteral("white")));
+        type->setAutoFillBackground(true);
+        QPalette palette = type->palette();
+        palette.setColor(QPalette::Window, VbColour::toQColor(rgb));
+        palette.setColor(QPalette::WindowText, IsBrightColor(rgb) ? QColor(Qt::black) : QColor(Qt::white));
+        type->setPalette(palette);
         QRadioButton* style = m_style[static_cast<std::size_t>(i)];
         style->setText(m_screen.styleCaption(i));
         Accessible::name(style, style->text());

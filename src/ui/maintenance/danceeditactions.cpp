@@ -76,6 +76,8 @@ DanceEditActions::DanceEditActions(DanceEditScreen& screen, QWidget* parent)
     m_listen = button(QStringLiteral("&Listen"), QColor(153, 255, 153), this, true);
     m_stop = button(QStringLiteral("Sto&p"), QColor(255, 153, 153), this, true);
     m_stop->hide();
+    for (QPushButton* b : {m_listen, m_stop})
+        b->setMinimumSize(b->sizeHint().width() + 24, b->sizeHint().height() * 2);
     m_close = button(QStringLiteral("&Save and Close Window"), QColor(255, 111, 111), this, true);
     m_close->setMinimumHeight(m_close->sizeHint().height() * 2);
     m_helpWindow = new HelpTextWindow(this);

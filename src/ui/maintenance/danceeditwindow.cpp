@@ -60,6 +60,8 @@ DanceEditWindow::DanceEditWindow(DanceEditScreen& screen, QWidget* parent)
 
     m_attributes = new DanceAttributes(screen, this);
     m_fields = new DanceFields(screen, this);
+    // Room beyond the boxes' needs goes to the lists' side, not to ever longer boxes.
+    m_fields->setMaximumWidth(fontMetrics().averageCharWidth() * 60);
     m_lists = new MusicFileLists(screen.services().paths, screen.services().prompts, this);
     m_actions = new DanceEditActions(screen, this);
 
@@ -74,7 +76,7 @@ DanceEditWindow::DanceEditWindow(DanceEditScreen& screen, QWidget* parent)
     middle->addWidget(m_attributes, 0, Qt::AlignTop);
     middle->addLayout(choices);
     middle->addWidget(m_fields, 1);
-    middle->addWidget(m_lists);
+    middle->addWidget(m_lists, 0, Qt::AlignRight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);

@@ -65,41 +65,56 @@ DanceFields::DanceFields(DanceEditScreen& screen, QWidget* parent)
     for (QLineEdit* number : {m_speed, m_volume})
         number->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-00000.0")) + 16);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(5);
-    int row = 0;
-    grid->addWidget(caption(QStringLiteral("Country  "), m_country, this), row, 0);
-    grid->addWidget(m_country, row++, 1);
-    grid->addWidget(caption(QStringLiteral("Choreographer / Teacher"), m_choreographer, this), row, 0);
-    grid->addWidget(m_choreographer, row++, 1);
-    grid->addWidget(caption(QStringLiteral("Year released"), m_year, this), row, 0);
-    grid->addWidget(m_year, row++, 1, Qt::AlignLeft);
+    // Each caption stands above its box: the column stays narrow enough for
+    // the lists beside it to widen.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto captioned = [this, layout](const QString& text, QWidget* box) {
+        layout->addWidget(caption(text, box, this));
+        layout->addWidget(box);
+        layout->addSpacing(4);
+    };
+    captioned(QStringLiteral("Country  "), m_country);
+    captioned(QStringLiteral("Choreographer / Teacher"), m_choreographer);
+
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addWidget(caption(QStringLiteral("Year released"), m_year, this));
+    yearRow->addWidget(m_year);
+    yearRow->addStretch(1);
+    layout->addLayout(yearRow);
+    layout->addSpacing(4);
 
     auto* dates = new QGridLayout;
-    dates->setSpacing(4);
-    dates->addWidget(caption(QStringLiteral("Month"), m_month, this), 0, 0);
-    dates->addWidget(caption(QStringLiteral("Day"), m_day, this), 0, 1);
-    dates->addWidget(caption(QStringLiteral("Year"), m_taughtYear, this), 0, 2);
-    dates->addWidget(m_month, 1, 0);
-    dates->addWidget(m_day, 1, 1);
-    dates->addWidget(m_taughtYear, 1, 2);
-    dates->addWidget(m_today, 1, 3);
+    dates->setHorizontalSpacing(4);
+    dates->setVerticalSpacing(1);
+    auto* taught = caption(QStringLiteral("Last Taught:"), m_month, this);
+    QFont bold = taught->font();
+    bold.setBold(true);
+    taught->setFont(bold);
+    dates->addWidget(taught, 0, 0, 1, 4);
+    dates->addWidget(caption(QStringLiteral("Month"), m_month, this), 1, 0);
+    dates->addWidget(caption(QStringLiteral("Day"), m_day, this), 1, 1);
+    dates->addWidget(caption(QStringLiteral("Year"), m_taughtYear, this), 1, 2);
+    dates->addWidget(m_month, 2, 0);
+    dates->addWidget(m_day, 2, 1);
+    dates->addWidget(m_taughtYear, 2, 2);
+    dates->addWidget(m_today, 2, 3);
     dates->setColumnStretch(4, 1);
-    grid->addWidget(caption(QStringLiteral("Last Taught:"), m_month, this), row, 0, Qt::AlignBottom);
-    grid->addLayout(dates, row++, 1);
+    layout->addLayout(dates);
+    layout->addSpacing(4);
 
     m_speedRow = new QWidget(this);
-    auto* speedVolume = new QHBoxLayout(m_speedRow);
+    auto* speedVolume = new QGridLayout(m_speedRow);
     speedVolume->setContentsMargins(0, 0, 0, 0);
-    speedVolume->addWidget(caption(QStringLiteral("Speed % Adjustment"), m_speed, m_speedRow));
-    speedVolume->addWidget(m_speed);
-    speedVolume->addSpacing(12);
-    speedVolume->addWidget(caption(QStringLiteral("Volume Adjustment"), m_volume, m_speedRow));
-    speedVolume->addWidget(m_volume);
-    speedVolume->addStretch(1);
-    grid->addWidget(m_speedRow, row++, 0, 1, 2);
+    speedVolume->setVerticalSpacing(1);
+    speedVolume->addWidget(caption(QStringLiteral("Speed % Adjustment"), m_speed, m_speedRow), 0, 0);
+    speedVolume->addWidget(m_speed, 1, 0);
+    speedVolume->addWidget(caption(QStringLiteral("Volume Adjustment"), m_volume, m_speedRow), 0, 1);
+    speedVolume->addWidget(m_volume, 1, 1);
+    speedVolume->setColumnStretch(2, 1);
+    layout->addWidget(m_speedRow);
+    layout->addSpacing(4);
 
     m_durationRow = new QWidget(this);
     auto* duration = new QHBoxLayout(m_durationRow);
@@ -107,12 +122,11 @@ DanceFields::DanceFields(DanceEditScreen& screen, QWidget* parent)
     duration->addWidget(caption(QStringLiteral("Duration"), m_duration, m_durationRow));
     duration->addWidget(m_duration);
     duration->addStretch(1);
-    grid->addWidget(m_durationRow, row++, 0, 1, 2);
+    layout->addWidget(m_durationRow);
+    layout->addSpacing(4);
 
-    grid->addWidget(caption(QStringLiteral("Comment:"), m_comment, this), row, 0);
-    grid->addWidget(m_comment, row++, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(row, 1);
+    captioned(QStringLiteral("Comment:"), m_comment);
+    layout->addStretch(1);
 
     // Typing writes the record at once; choosing an entry is the screen's
     // own gesture (a region entry warns).
@@ -145,6 +159,9 @@ QComboBox* DanceFields::editableList(const QString& caption)
     // Typing must not jump to the first entry that begins the same way.
     list->setCompleter(nullptr);
     list->setMaxVisibleItems(20);
+    // A long entry widens the popup, not the screen.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(14);
     Accessible::name(list, caption.trimmed());
     list->installEventFilter(this);
     return list;

@@ -19,7 +19,9 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSortFilterProxyModel>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -60,6 +62,30 @@ QStringList newestFirst(const QString& directory)
     return names;
 }
 
+// The file list shows the files of its directory only: a directory the file
+// system model was once asked for by path would otherwise show up among them.
+class FilesOnly final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setDirectory(const QString& directory)
+    {
+        m_directory = directory;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
+        if (QDir::cleanPath(files->filePath(parent)) != m_directory)
+            return true;
+        return !files->isDir(files->index(row, 0, parent));
+    }
+
+private:
+    QString m_directory;
+};
+
 // Runs `job` on the thread pool; the future carries its result back.
 template <typename T, typename Job> QFuture<T> onPool(Job job)
 {
@@ -98,7 +124,8 @@ MusicFileLists::MusicFileLists(const PathMapper& paths, Prompts& prompts, QWidge
     , m_wide(new QCheckBox(QStringLiteral("Show &Wide"), this))
     , m_recentBox(new QCheckBox(QStringLiteral("Show &Recent"), this))
     , m_refresh(new QPushButton(QStringLiteral("Refresh"), this))
-    , m_pattern(new QLabel(pattern(), this))
+    // The pattern may break after each ";" to fit the lists' width.
+    , m_pattern(new QLabel(pattern().replace(u';', QStringLiteral(";\u200B")), this))
     , m_listsRow(new QWidget(this))
 {
     QFont bold = m_caption->font();
@@ -127,7 +154,7 @@ MusicFileLists::MusicFileLists(const PathMapper& paths, Prompts& prompts, QWidge
     QFont small = m_pattern->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_pattern->setFont(small);
-    Accessible::name(m_pattern, QStringLiteral("File pattern"));
+    m_pattern->setAccessibleName(pattern());
 
     buildFileModel();
 
@@ -161,6 +188,14 @@ MusicFileLists::MusicFileLists(const PathMapper& paths, Prompts& prompts, QWidge
             Q_EMIT directoryChosen(path);
     });
     connect(m_chooser->driveBox(), &QComboBox::activated, this, &MusicFileLists::checkDrive);
+    if (auto* folders = qobject_cast<QFileSystemModel*>(m_chooser->folderView()->model())) {
+        connect(folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+            if (m_scrollPending && QDir::cleanPath(path) == QFileInfo(m_directory).absolutePath()) {
+                m_scrollPending = false;
+                scrollToFolder();
+            }
+        });
+    }
     connect(m_wide, &QCheckBox::toggled, this, [this](bool wide) {
         applyWidths();
         Q_EMIT wideChanged(wide);
@@ -196,15 +231,21 @@ void MusicFileLists::buildFileModel()
     m_fileModel->setNameFilters(patterns());
     m_fileModel->setNameFilterDisables(false);
     m_fileModel->setReadOnly(true);
-    m_files->setModel(m_fileModel);
+    if (!m_filesOnly)
+        m_filesOnly = new FilesOnly(this);
+    m_filesOnly->setSourceModel(m_fileModel);
+    if (m_files->model() != m_filesOnly) {
+        m_files->setModel(m_filesOnly);
+        connect(m_files->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) {
+                    if (!m_choosing && current.isValid())
+                        Q_EMIT fileChosen(m_fileModel->fileName(m_filesOnly->mapToSource(current)));
+                });
+    }
     delete old;
     connect(m_fileModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
         if (QDir::cleanPath(path) == QDir::cleanPath(m_directory))
             selectPendingFile();
-    });
-    connect(m_files->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (!m_choosing && current.isValid())
-            Q_EMIT fileChosen(m_fileModel->fileName(current));
     });
 }
 
@@ -214,11 +255,21 @@ void MusicFileLists::setDirectory(const QString& nativeDirectory)
     m_directory = QDir::cleanPath(nativeDirectory);
     m_chooser->setFolder(m_directory);
     showFileDirectory();
+    // The directory list shows its chosen folder once the folder holding it is read.
+    m_scrollPending = true;
+    QTimer::singleShot(0, this, &MusicFileLists::scrollToFolder);
+}
+
+void MusicFileLists::scrollToFolder()
+{
+    QTreeView* folders = m_chooser->folderView();
+    folders->scrollTo(folders->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 void MusicFileLists::showFileDirectory()
 {
-    m_files->setRootIndex(m_fileModel->setRootPath(m_directory));
+    static_cast<FilesOnly*>(m_filesOnly)->setDirectory(QDir::cleanPath(m_directory));
+    m_files->setRootIndex(m_filesOnly->mapFromSource(m_fileModel->setRootPath(m_directory)));
     selectPendingFile();
     if (m_recentBox->isChecked())
         readRecent();
@@ -237,7 +288,7 @@ void MusicFileLists::selectPendingFile()
         m_files->clearSelection();
         return;
     }
-    const QModelIndex index = m_fileModel->index(QDir(m_directory).filePath(m_pendingFile));
+    const QModelIndex index = m_filesOnly->mapFromSource(m_fileModel->index(QDir(m_directory).filePath(m_pendingFile)));
     if (!index.isValid())
         return;
     m_files->setCurrentIndex(index);

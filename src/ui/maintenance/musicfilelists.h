@@ -13,6 +13,7 @@ class QLabel;
 class QListView;
 class QListWidget;
 class QPushButton;
+class QSortFilterProxyModel;
 
 // "Location of music files:" on the dance maintenance screen: the drive list,
 // the directory list and the file list (or, with "Show &Recent", the
@@ -74,11 +75,13 @@ private:
     void readRecent();
     void checkDrive(int index);
     void applyWidths();
+    void scrollToFolder();
 
     Prompts& m_prompts;
     QLabel* m_caption;
     DriveFolderChooser* m_chooser;
     QFileSystemModel* m_fileModel = nullptr;
+    QSortFilterProxyModel* m_filesOnly = nullptr;
     QListView* m_files;
     QListWidget* m_recent;
     QListWidget* m_imported;
@@ -91,6 +94,7 @@ private:
     QString m_pendingFile;
     bool m_import = false;
     bool m_choosing = false;
+    bool m_scrollPending = false;
     QFutureWatcher<QStringList> m_recentWatcher;
     QFutureWatcher<bool> m_driveWatcher;
     int m_recentGeneration = 0;
