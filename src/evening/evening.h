@@ -111,10 +111,10 @@ public:
     ToneControl& tone() { return m_tone; }
     Chooser& chooser() { return *m_chooser; }
     Shutdown& shutdown() { return *m_shutdown; }
+    // The dance maintenance screen: "Update a dance" and the "Add Dances" modes.
+    DanceEditScreen& danceEditor() { return *m_danceEditor; }
     // Utilities "Recheck Dance Database".
     Recheck& recheck() { return *m_recheck; }
-    // The dance maintenance screen ("Add Dances", drops of music files, "Update a dance").
-    DanceEditScreen& danceEditor() { return *m_danceEditor; }
     // "Rename or move a dance on your computer", opened from "Update a dance".
     RenameOrMove& renameOrMove() { return *m_renameOrMove; }
     // The commands that replace or rescan the dance table (Change Database,

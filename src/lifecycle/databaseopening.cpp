@@ -21,6 +21,15 @@ bool DatabaseOpening::writeOpenDatabase()
     return DatabaseWriter(context).write(s.session.dances()) == DatabaseWriter::Result::Written;
 }
 
+DatabaseWriter::Result DatabaseOpening::writeOpenDatabase(bool questionMode)
+{
+    if (!m_loaded)
+        return DatabaseWriter::Result::NothingToWrite;
+    Services& s = m_services;
+    DatabaseContext context{s.programDir, *m_loaded, s.prompts, s.notices, s.clock};
+    return DatabaseWriter(context).write(s.session.dances(), questionMode);
+}
+
 bool DatabaseOpening::open(DatabaseId db)
 {
     Services& s = m_services;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/databasewriter.h"
 #include "lifecycle/chooser.h"
 
 #include <functional>
@@ -37,6 +38,9 @@ public:
 
     // Writes the table of the open database (at exit and before a switch).
     bool writeOpenDatabase();
+    // The same; `questionMode`: a failure asks OK/Cancel and the answer comes
+    // back. NothingToWrite while no database is loaded.
+    DatabaseWriter::Result writeOpenDatabase(bool questionMode);
 
 private:
     Services m_services;

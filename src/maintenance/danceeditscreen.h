@@ -3,14 +3,15 @@
 #include "database/dancerecord.h"
 #include "maintenance/danceeditservices.h"
 #include "platform/notices.h"
+#include "selector/selectioncriteria.h"
 
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
-#include <optional>
 
 class DanceUpdate;
 class DanceAdding;
@@ -42,6 +43,14 @@ public:
     DanceUpdate& update() { return *m_update; }
     DanceAdding& adding() { return *m_adding; }
 
+    // The texts the screen shows itself.
+    static QString cannotAddMessage();
+    static QString regionWarning();
+    static QString speedTooFastMessage();
+    static QString speedTooSlowMessage();
+    // Seconds rounded to whole seconds as m:ss; "0:00" when not positive.
+    static QString durationText(double seconds);
+
     // --- Opening. Each closes an open screen first (the closing steps); false
     // when the closing stayed open, or nothing opened.
     // Menu "Add Dances": "Cannot add dances until .ini file is set up." ...
@@ -66,17 +75,23 @@ public:
     // the dance shown); null otherwise. Set by DanceUpdate.
     void setEditedDance(DanceRecord* dance) { m_edited = dance; }
     DanceRecord* editedDance() const { return m_edited; }
-    // Fills the working record (and the boxes) from `record` without counting
-    // as edits; `resetBoxes` also sets the speed, volume, year and date boxes.
+    // Fills the working record and every box from `record` without counting
+    // as edits (the update mode's showing of a dance, the single add's
+    // already-in-database dance).
     void showRecord(const DanceRecord& record);
+    // The measured length: the working record, the edited dance and the label.
+    void setDuration(double seconds);
+    // The name box's text and tooltip as the screen sets them (not typing).
+    void setNameBox(const QString& text);
+    void setNameTooltip(const QString& fileName);
     // The defaults of a new dance: Type 1, Easy, Slow, "None", not preferred,
     // no repertoire, taught 1/1/1900, no comment, speed "0", volume "-1200".
     void applyDefaults();
 
     struct Boxes {
-        QString name;          // "Display Name:"
-        QString nameTooltip;   // the dance's Filename (update mode)
-        QString lastPlayed;    // "Last Played:" (update mode)
+        QString name;             // "Display Name:"
+        QString nameTooltip;      // the dance's Filename (update mode)
+        QString lastPlayed;       // "Last Played:" (update mode)
         QString month, day, year; // the date boxes of "Last Taught:"
         QString speed = QStringLiteral("0");
         QString volume = QStringLiteral("-1200");
@@ -102,22 +117,32 @@ public:
     void setComment(const QString& text);
     void setChoreographerText(const QString& text);
     void choreographerLeft();
-    void setCountryText(const QString& text);    // typed: trimmed into the record
-    void chooseCountry(const QString& entry);    // picked: untrimmed; region warning
+    void setCountryText(const QString& text); // typed: trimmed into the record
+    void chooseCountry(const QString& entry); // picked: untrimmed; region warning
     void countryLeft();
-    void setYearText(const QString& text);       // 0..16000
+    void setYearText(const QString& text); // 0..16000
     void setDateBoxes(const QString& month, const QString& day, const QString& year);
     void today();
     // The speed and volume rules (messages, bounds, the engine following).
     void setSpeedText(const QString& text);
     void setVolumeText(const QString& text);
 
+    // The value of the eight "Repertoire" boxes.
+    std::uint8_t repertoireValue() const;
+    // A country entered in a run goes into the screen's list when it is new.
+    void addCountry(const QString& country);
+
+    // The engine's state as the screen's rules see it: idle is neither
+    // playing nor paused; a paused dance does not count as playing.
+    bool playerIdle() const;
+    bool playerPlaying() const;
+
     // The screen's lists (the main window's, without its region entries).
     const QStringList& countries() const { return m_countries; }
     const QStringList& choreographers() const { return m_choreographers; }
     // Captions from the open database.
-    QString typeCaption(int i) const;       // i 0..7
-    int typeColour(int i) const;            // RGB
+    QString typeCaption(int i) const; // i 0..7
+    int typeColour(int i) const;      // RGB
     QString styleCaption(int i) const;
     QString repertoireCaption(int i) const;
 
@@ -133,12 +158,22 @@ public:
     void setDirectory(const QString& nativeDirectory);
     QString chosenFile() const { return m_chosenFile; }
     void chooseFile(const QString& fileName);
+    // The lists follow the dance shown (nothing else happens).
+    void setDirectoryQuietly(const QString& nativeDirectory);
+    void setChosenFileQuietly(const QString& fileName);
+
+    // A dance was added since the screen opened.
+    void markDanceAdded();
+    bool danceAdded() const { return m_danceAdded; }
+    // The blank-name warning on closing was given once (update mode).
+    bool blankWarningGiven() const { return m_blankWarningGiven; }
+    void setBlankWarningGiven() { m_blankWarningGiven = true; }
 
     // --- Closing.
     // The close button ("&Save and Close Window" or "&Quit") and Enter.
     void closeButton();
-    // The window's close box.
-    void closeBox();
+    // The window's close box; false when the screen stays open.
+    bool closeBox();
     // Enter on the screen.
     void enterKey();
     // Ctrl+B on the screen.
@@ -157,6 +192,22 @@ Q_SIGNALS:
     void searchFocusRequested();
 
 private:
+    struct SavedMainWindow {
+        SelectionCriteria criteria;
+        QString searchText;
+        bool searchSubstrings = false;
+        int top = 0;
+    };
+
+    bool databaseReady() const;
+    bool closeForReopen();
+    void beginMode(Mode mode);
+    void saveMainWindowState();
+    void fillLists();
+    void rebuildMainLists();
+    void restoreMainWindowState();
+    template <typename Write> void write(Write&& writeField);
+
     DanceEditServices m_s;
     std::unique_ptr<Notices> m_notice;
     std::unique_ptr<DanceUpdate> m_update;
@@ -167,6 +218,10 @@ private:
     Boxes m_boxes;
     QStringList m_countries;
     QStringList m_choreographers;
+    QStringList m_regions; // the main window's region entries, kept apart
+    SavedMainWindow m_saved;
+    bool m_danceAdded = false;
+    bool m_blankWarningGiven = false;
     QString m_prompt;
     bool m_promptDone = false;
     QString m_directory;

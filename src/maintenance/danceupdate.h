@@ -38,6 +38,8 @@ public:
     void listen();
     void stop();
     bool listening() const { return m_listening; }
+    // The name box's text when "&Listen" was last pressed.
+    const QString& listenName() const { return m_listenName; }
     void endCheck();
 
     // The four moves (buttons and keys).
@@ -68,4 +70,5 @@ private:
     DanceEditScreen& m_screen;
     int m_current = -1;
     bool m_listening = false;
+    QString m_listenName;
 };

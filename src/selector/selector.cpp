@@ -293,6 +293,21 @@ void Selector::setSearchSubstrings(bool on)
     }
 }
 
+void Selector::restoreChoices(const SelectionCriteria& saved, bool searchSubstrings)
+{
+    Batch batch(*this);
+    SelectionCriteria next = saved;
+    next.repertoireMask = m_criteria.repertoireMask;
+    next.preferredOnly = m_criteria.preferredOnly;
+    next.yearFrom = std::clamp(next.yearFrom, m_yearMin, m_yearMax);
+    next.yearTo = std::clamp(next.yearTo, m_yearMin, m_yearMax);
+    if (change(m_criteria, next))
+        changeCriteria();
+    if (change(m_searchSubstrings, searchSubstrings))
+        m_substringsDirty = true;
+    applySelection();
+}
+
 void Selector::resetMajorChoices()
 {
     const SelectionCriteria defaults;

@@ -87,6 +87,12 @@ public:
     bool searchSubstrings() const { return m_searchSubstrings; }
     void setSearchSubstrings(bool on);
 
+    // Puts back choices saved earlier (a maintenance screen closing): the
+    // major choices, the lists' texts, the week boxes, the year range and
+    // "Search using substrings"; the repertoire boxes and "Show preferred"
+    // stay as they are. The filter runs once.
+    void restoreChoices(const SelectionCriteria& saved, bool searchSubstrings);
+
     // Clear Selections: every major choice back to "all", the week boxes and
     // "Show preferred" cleared, the year sliders to the bounds when the range
     // is in use, favorites mode left; the filter runs, the search box is

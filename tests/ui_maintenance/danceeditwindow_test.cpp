@@ -281,7 +281,9 @@ TEST(FileDropFilterTest, OnlyLocalFilesGoOnWithTheRowUnderThePointer)
     target.resize(200, 200);
     QStringList got;
     int gotRow = -2;
-    FileDropFilter::install(
+    // The application hands drops only to a drag in progress: the test gives
+    // the event to the filter as the widget's event dispatch does.
+    QObject* filter = FileDropFilter::install(
         &target, [](const QPoint& point) { return point.y() / 20; },
         [&](const QStringList& paths, int row) {
             got = paths;
@@ -290,7 +292,7 @@ TEST(FileDropFilterTest, OnlyLocalFilesGoOnWithTheRowUnderThePointer)
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/music/x.flac"))});
     QDropEvent drop(QPointF(10, 65), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&target, &drop);
+    EXPECT_TRUE(filter->eventFilter(&target, &drop));
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_TRUE(got.isEmpty()) << "the drop ends before the adding starts";
     QCoreApplication::processEvents();
@@ -302,7 +304,7 @@ TEST(FileDropFilterTest, OnlyLocalFilesGoOnWithTheRowUnderThePointer)
     row.setText(QStringLiteral("Hora"));
     QDropEvent rowDrop(QPointF(10, 10), Qt::MoveAction, &row, Qt::LeftButton, Qt::NoModifier);
     rowDrop.ignore();
-    QCoreApplication::sendEvent(&target, &rowDrop);
+    EXPECT_FALSE(filter->eventFilter(&target, &rowDrop));
     EXPECT_FALSE(rowDrop.isAccepted());
 }
 

@@ -89,11 +89,8 @@ DanceEditWindow::DanceEditWindow(DanceEditScreen& screen, QWidget* parent)
     m_noticeFrame = new NoticeFrame(screen.notice(), this);
 
     connect(&screen, &DanceEditScreen::changed, this, &DanceEditWindow::sync);
-    connect(&screen.update(), &DanceUpdate::changed, this, &DanceEditWindow::sync);
-    connect(&screen.adding(), &DanceAdding::changed, this, &DanceEditWindow::sync);
     connect(&screen, &DanceEditScreen::opened, this, &DanceEditWindow::opened);
     connect(&screen, &DanceEditScreen::closed, this, &DanceEditWindow::closed);
-    connect(&screen.notice(), &Notices::changed, this, &DanceEditWindow::syncNoticeShowing);
 
     connect(m_lists, &MusicFileLists::directoryChosen, this, [this](const QString& path) {
         if (!m_syncing)
@@ -194,7 +191,6 @@ void DanceEditWindow::closed()
     // The next opening starts narrow, with the file list.
     m_lists->resetBoxes();
     m_attributes->setWide(false);
-    syncNoticeShowing();
 }
 
 void DanceEditWindow::sync()
@@ -238,18 +234,10 @@ void DanceEditWindow::syncMode()
 
     m_nameRow->setVisible(update || single);
     m_lastPlayedRow->setVisible(update);
-    const QString caption = update ? QStringLiteral("Display Name:") : QStringLiteral("Dance Name");
-    if (m_nameCaption->text() != caption)
-        m_nameCaption->setText(caption);
     m_fields->setSpeedVolumeShown(update || single);
     m_fields->setDurationShown(update || single);
     m_lists->setImportMode(mode == Mode::Import);
     m_lists->setOffered(!update, single);
-}
-
-void DanceEditWindow::syncNoticeShowing()
-{
-    m_screen.services().notices.setOtherScreenNoticeShowing(isVisible() && m_screen.notice().visible());
 }
 
 bool DanceEditWindow::eventFilter(QObject* watched, QEvent* event)

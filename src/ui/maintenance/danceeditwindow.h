@@ -57,7 +57,6 @@ private:
     void closed();
     void sync();
     void syncMode();
-    void syncNoticeShowing();
     bool screenKey(int key, Qt::KeyboardModifiers modifiers);
     void runMove(QPushButton* button, void (*step)(DanceEditScreen&));
     void placeForAccents();
