@@ -91,7 +91,8 @@ QString DanceEditScreen::durationText(double seconds)
     if (!(seconds > 0))
         return QStringLiteral("0:00");
     const auto whole = static_cast<long long>(std::floor(seconds + 0.5));
-    return QString::number(whole / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return QString::number(whole / 60) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
 DanceEditScreen::DanceEditScreen(DanceEditServices services, QObject* parent)
@@ -352,8 +353,7 @@ void DanceEditScreen::setNameTooltip(const QString& fileName)
     Q_EMIT changed();
 }
 
-template <typename Write>
-void DanceEditScreen::write(Write&& writeField)
+template <typename Write> void DanceEditScreen::write(Write&& writeField)
 {
     writeField(m_working);
     if (m_edited)
@@ -508,8 +508,7 @@ void DanceEditScreen::setSpeedText(const QString& text)
     }
     const double factor = 1 + v / 100;
     write([&](DanceRecord& r) { r.Speed = factor; });
-    if (m_mode == Mode::Update && m_update->listening() &&
-        (m_boxes.name == m_update->listenName() || playerIdle()))
+    if (m_mode == Mode::Update && m_update->listening() && (m_boxes.name == m_update->listenName() || playerIdle()))
         m_s.engine.setTempo(factor);
 }
 
