@@ -117,8 +117,11 @@ void DanceAttributes::applyCaptions()
         const int rgb = m_screen.typeColour(i);
         type->setAutoFillBackground(true);
         QPalette palette = type->palette();
+        const QColor text = IsBrightColor(rgb) ? QColor(Qt::black) : QColor(Qt::white);
         palette.setColor(QPalette::Window, VbColour::toQColor(rgb));
-        palette.setColor(QPalette::WindowText, IsBrightColor(rgb) ? QColor(Qt::black) : QColor(Qt::white));
+        palette.setColor(QPalette::Button, VbColour::toQColor(rgb));
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::ButtonText, text);
         type->setPalette(palette);
         QRadioButton* style = m_style[static_cast<std::size_t>(i)];
         style->setText(m_screen.styleCaption(i));

@@ -10,7 +10,6 @@
 #include "ui/maintenance/danceeditactions.h"
 #include "ui/maintenance/dancefields.h"
 #include "ui/maintenance/musicfilelists.h"
-#include "ui/maintenance/vbcolour.h"
 #include "ui/noticeframe.h"
 #include "ui/twips.h"
 
@@ -228,7 +227,8 @@ void DanceEditWindow::syncMode()
     const bool single = mode == Mode::SingleAdd;
     setWindowTitle(m_screen.caption());
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, VbColour::toQColor(m_screen.background()));
+    // The screen's background comes as 0xRRGGBB.
+    palette.setColor(QPalette::Window, QColor::fromRgb(static_cast<QRgb>(m_screen.background())));
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
 
