@@ -14,6 +14,7 @@
 #include "audio/ffmpegsource.h"
 #include "audio/playerengine.h"
 #include "audio/virtualoutput.h"
+#include "benchdoubles.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -46,22 +47,9 @@ struct Host final : AudioHost {
     QString lastStartedPath() const override { return QString(); }
 };
 
-// Music-like test signal: a run of notes over a little noise.
 std::vector<float> music(double seconds)
 {
-    const qint64 frames = static_cast<qint64>(seconds * Rate);
-    std::vector<float> s(static_cast<size_t>(frames) * 2);
-    const double notes[] = {262, 294, 330, 349, 392, 440, 494, 523};
-    quint32 x = 1;
-    for (qint64 i = 0; i < frames; ++i) {
-        const double f = notes[(i / (Rate / 4)) % 8];
-        x = x * 1664525u + 1013904223u;
-        const double n = (static_cast<double>(x >> 8) / 16777216.0 - 0.5) * 0.05;
-        const double v = 0.3 * std::sin(2 * M_PI * f * static_cast<double>(i) / Rate) + n;
-        s[static_cast<size_t>(2 * i)] = static_cast<float>(v);
-        s[static_cast<size_t>(2 * i + 1)] = static_cast<float>(v * 0.9);
-    }
-    return s;
+    return benchdoubles::musicSignal(seconds, Rate);
 }
 
 struct Files {

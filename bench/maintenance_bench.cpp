@@ -6,6 +6,7 @@
 //    found list, encoded and written atomically), against writing the same
 //    lines with a plain QFile loop.
 // Both baselines run in the same process on the same data.
+#include "benchdoubles.h"
 #include "dancegenerator.h"
 #include "database/dancetable.h"
 #include "idletimers.h"
@@ -37,23 +38,12 @@
 
 namespace {
 
+using benchdoubles::FixedClock;
+using benchdoubles::NoQueue;
+
 constexpr int TreeFiles = 40000;
 constexpr int MovedDances = 5000;
 constexpr int DancesWithoutFile = 660;
-
-class FixedClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2024, 3, 15), QTime(20, 0)); }
-    bool uses24HourFormat() const override { return true; }
-};
-
-class NoQueue final : public QueueTarget {
-public:
-    void appendDance(const DanceRecord&) override {}
-    void insertDanceAtTop(const DanceRecord&) override {}
-    void appendMessage(const QString&) override {}
-    void insertMessageAtTop(const QString&) override {}
-};
 
 // The generated library: Music/<40 countries>/<10 styles>/<100 files>, every
 // dance pointing at one file; 5,000 of those files then move under

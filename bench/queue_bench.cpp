@@ -3,6 +3,7 @@
 // the queue operations a programmer triggers by hand, the restore at start-up
 // and the end-time tooltip, each against a plain loop doing the least any
 // implementation must do (the name lookups and the list shift) in the same run.
+#include "benchdoubles.h"
 #include "dancegenerator.h"
 #include "database/dancetable.h"
 #include "idletimers.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2024, 3, 15), QTime(20, 0)); }
-    bool uses24HourFormat() const override { return true; }
-};
+using benchdoubles::FixedClock;
 
 struct BenchData {
     DanceTable table;

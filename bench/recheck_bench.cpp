@@ -11,6 +11,7 @@
 #include "audio/audiofileencoder.h"
 #include "audio/engineslot.h"
 #include "audio/ffmpegsource.h"
+#include "benchdoubles.h"
 #include "dancegenerator.h"
 #include "database/dancetable.h"
 #include "idletimers.h"
@@ -46,6 +47,8 @@
 
 namespace {
 
+using benchdoubles::NoQueue;
+
 constexpr int Rate = 44100;
 constexpr double TemplateSeconds = 40;
 constexpr int DancesPerFolder = 200;
@@ -53,30 +56,9 @@ constexpr int WithoutFileEvery = 97; // about 1 % of the dances have no file
 
 int g_dances = 2000;
 
-class NoQueue final : public QueueTarget {
-public:
-    void appendDance(const DanceRecord&) override {}
-    void insertDanceAtTop(const DanceRecord&) override {}
-    void appendMessage(const QString&) override {}
-    void insertMessageAtTop(const QString&) override {}
-};
-
-// Music-like signal: a run of notes over a little noise.
 std::vector<float> music(double seconds)
 {
-    const qint64 frames = static_cast<qint64>(seconds * Rate);
-    std::vector<float> s(static_cast<size_t>(frames) * 2);
-    const double notes[] = {262, 294, 330, 349, 392, 440, 494, 523};
-    quint32 x = 1;
-    for (qint64 i = 0; i < frames; ++i) {
-        const double f = notes[(i / (Rate / 4)) % 8];
-        x = x * 1664525u + 1013904223u;
-        const double n = (static_cast<double>(x >> 8) / 16777216.0 - 0.5) * 0.05;
-        const double v = 0.3 * std::sin(2 * M_PI * f * static_cast<double>(i) / Rate) + n;
-        s[static_cast<size_t>(2 * i)] = static_cast<float>(v);
-        s[static_cast<size_t>(2 * i + 1)] = static_cast<float>(v * 0.9);
-    }
-    return s;
+    return benchdoubles::musicSignal(seconds, Rate);
 }
 
 // The templates, each copied under many names below Music\NN, and the

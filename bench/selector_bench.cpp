@@ -4,6 +4,7 @@
 // and a region that names every country against a single country.
 // After the runs, the memory each operation asks for is counted: none of them
 // may allocate in proportion to the table.
+#include "benchdoubles.h"
 #include "dancegenerator.h"
 #include "database/dancetable.h"
 #include "platform/clock.h"
@@ -40,6 +41,9 @@ void* __libc_realloc(void* pointer, size_t size);
 }
 
 namespace {
+
+using benchdoubles::FixedClock;
+using benchdoubles::NoQueue;
 std::atomic<bool> counting{false};
 std::atomic<std::size_t> allocatedBytes{0};
 std::atomic<std::size_t> allocations{0};
@@ -72,20 +76,6 @@ void* realloc(void* pointer, size_t size)
 }
 
 namespace {
-
-class FixedClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2024, 3, 15), QTime(20, 0)); }
-    bool uses24HourFormat() const override { return true; }
-};
-
-class NoQueue final : public QueueTarget {
-public:
-    void appendDance(const DanceRecord&) override {}
-    void insertDanceAtTop(const DanceRecord&) override {}
-    void appendMessage(const QString&) override {}
-    void insertMessageAtTop(const QString&) override {}
-};
 
 const QString Region = QStringLiteral(" Balkans (Romania, Bulgaria, Serbia, Macedonia, Greece, )");
 const QString RegionCountries[] = {QStringLiteral("Romania"), QStringLiteral("Bulgaria"), QStringLiteral("Serbia"),

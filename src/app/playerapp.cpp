@@ -174,16 +174,9 @@ void PlayerApp::buildDanceEditor()
     m_danceEditWindow = std::make_unique<DanceEditWindow>(screen, m_window.get());
     m_danceEditWindow->setSeekKeys([&e](bool forward) { return e.jumpKey(forward); });
     m_renameWindow = std::make_unique<RenameOrMoveWindow>(e.renameOrMove(), m_window.get());
-    // "Update a dance" steps aside while its rename-or-move window is up.
-    connect(&e.renameOrMove(), &RenameOrMove::opened, m_danceEditWindow.get(), &QWidget::hide);
-    connect(&e.renameOrMove(), &RenameOrMove::closed, this, [this, &screen] {
-        if (screen.isOpen()) {
-            m_danceEditWindow->show();
-            m_danceEditWindow->raise();
-        }
-        setPromptsParent();
-    });
+    // Messages go in front of whichever of the two windows is up.
     connect(&e.renameOrMove(), &RenameOrMove::opened, this, [this] { setPromptsParent(); });
+    connect(&e.renameOrMove(), &RenameOrMove::closed, this, [this] { setPromptsParent(); });
     connect(m_panel, &SelectorPanel::editDanceRequested, &screen,
             [&screen](int foundPosition) { screen.openUpdate(foundPosition); });
     connect(&screen, &DanceEditScreen::searchFocusRequested, this, &PlayerApp::focusSearchBox);

@@ -32,6 +32,7 @@
 #include "selector/countryhierarchyeditor.h"
 #include "selector/rowlook.h"
 #include "selector/selector.h"
+#include "selector/selectorlists.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsrules.h"
 #include "settings/windowtitles.h"
@@ -248,6 +249,10 @@ void Evening::reloadRestoredSettings()
     applyPause(m_settings.pauseText(db));
     applyDatabaseLook(db);
     m_databaseLoading = false; // no load follows: the restore's own reset refreshes the Selector
+    // The restored regions replace the running ones in the Country list.
+    m_selector->setLists(
+        SelectorLists::countryEntries(m_session.pickLists().countries(), m_settings.usedCountryGroups()),
+        SelectorLists::choreographerEntries(m_session.pickLists().choreographers()));
     m_chooser->prepare();
     m_s.shell.setMainTitle(WindowTitles::programmerAndDatabase(m_session.programmer(), m_settings.nickname(db)));
 }

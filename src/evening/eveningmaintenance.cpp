@@ -4,6 +4,7 @@
 #include "evening/evening.h"
 #include "lifecycle/databaseopening.h"
 #include "maintenance/danceeditscreen.h"
+#include "maintenance/danceupdate.h"
 #include "maintenance/renameormove.h"
 #include "playback/sequencer.h"
 
@@ -36,6 +37,7 @@ void Evening::buildMaintenance()
     m_problemLog =
         std::make_unique<DbProblemLog>(QDir(m_directory.path()).filePath(QStringLiteral("db_probs.txt")), m_s.clock);
     m_renameOrMove = std::make_unique<RenameOrMove>(m_s.engine, m_s.prompts, m_paths, *m_problemLog);
+    m_danceEditor->update().setRenameOrMove(m_renameOrMove.get());
 }
 
 bool Evening::closeDanceEditor()

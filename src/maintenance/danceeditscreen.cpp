@@ -353,6 +353,11 @@ void DanceEditScreen::setNameTooltip(const QString& fileName)
     Q_EMIT changed();
 }
 
+void DanceEditScreen::setDisplayName(const QString& name)
+{
+    write([&](DanceRecord& r) { r.DisplayName = name; });
+}
+
 template <typename Write> void DanceEditScreen::write(Write&& writeField)
 {
     writeField(m_working);
@@ -660,6 +665,10 @@ bool DanceEditScreen::finishClosing()
     DanceTable& table = m_s.session.dances();
     table.sortByName();
     if (m_s.writeDatabase && m_s.writeDatabase(true) == DatabaseWriter::Result::FailedCancel) {
+        // The sort stays: whoever keeps table indexes must look again.
+        m_s.session.notifyDancesReset();
+        if (m_mode == Mode::Update)
+            m_update->tableReordered();
         Q_EMIT changed();
         return false;
     }
@@ -685,6 +694,13 @@ bool DanceEditScreen::finishClosing()
     Q_EMIT changed();
     Q_EMIT searchFocusRequested();
     return true;
+}
+
+void DanceEditScreen::rebuildLists()
+{
+    m_s.selector.ApplySelection();
+    rebuildMainLists();
+    m_s.selector.ApplySelection();
 }
 
 void DanceEditScreen::rebuildMainLists()

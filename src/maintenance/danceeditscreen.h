@@ -84,6 +84,9 @@ public:
     // The name box's text and tooltip as the screen sets them (not typing).
     void setNameBox(const QString& text);
     void setNameTooltip(const QString& fileName);
+    // The name as the update mode gives it (typed, tagged, undone): the
+    // working record and the edited dance.
+    void setDisplayName(const QString& name);
     // The defaults of a new dance: Type 1, Easy, Slow, "None", not preferred,
     // no repertoire, taught 1/1/1900, no comment, speed "0", volume "-1200".
     void applyDefaults();
@@ -182,6 +185,10 @@ public:
     // The close steps every mode ends with; false when the screen stays open
     // (the database write was cancelled, or a tag was refused).
     bool finishClosing();
+    // The lists step of leaving a dance: ApplySelection(), the screen's
+    // country and choreographer lists tidied into the main window's, and
+    // ApplySelection() again.
+    void rebuildLists();
 
 Q_SIGNALS:
     void changed();

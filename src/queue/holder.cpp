@@ -230,6 +230,23 @@ void Holder::strikeName(const QString& name)
         finishChange(false);
 }
 
+void Holder::renameEntries(const QString& from, const QString& to)
+{
+    if (from == to || Entry::isEmpty(from))
+        return;
+    bool any = false;
+    for (auto& entry : m_entries) {
+        if (entry.isBlank())
+            break;
+        if (entry.text == from) {
+            entry.text = to;
+            any = true;
+        }
+    }
+    if (any)
+        finishChange(false);
+}
+
 void Holder::restoreEntry(const QString& text)
 {
     if (isFull() || Entry::isEmpty(text))

@@ -83,6 +83,9 @@ public:
     void removeMarked();
     // With Duplicate Warning on, strikes every entry named `name`.
     void strikeName(const QString& name);
+    // A dance was renamed: every entry down to the first blank one that reads
+    // `from` reads `to`, keeping its colour, mark and strike. One changed() at most.
+    void renameEntries(const QString& from, const QString& to);
 
     // --- Restoring from the holder file ---------------------------------------------------
     // Appends an entry with its dance's Selector colour, or the type-1

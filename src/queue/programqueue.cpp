@@ -503,6 +503,25 @@ void ProgramQueue::strikeName(const QString& name)
             entry.struck = true;
 }
 
+void ProgramQueue::renameEntries(const QString& from, const QString& to)
+{
+    if (from == to || Entry::isEmpty(from))
+        return;
+    Scope scope(*this, false);
+    for (auto& entry : m_rows) {
+        if (entry.isBlank())
+            break;
+        if (entry.text == from)
+            entry.text = to;
+    }
+    for (auto& entry : m_overflow) {
+        if (entry.isBlank())
+            break;
+        if (entry.text == from)
+            entry.text = to;
+    }
+}
+
 // --- Restoring ----------------------------------------------------------------------------------
 
 void ProgramQueue::restoreRow(int r, const QString& text)

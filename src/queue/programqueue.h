@@ -136,6 +136,11 @@ public:
     // row showing it is struck through (the caller sets its CrossedOut).
     void strikeName(const QString& name);
 
+    // A dance was renamed: every row from the first down to the first blank
+    // row, and every overflow entry down to the first blank one, that reads
+    // `from` reads `to`, keeping its colour and mark. One changed() at most.
+    void renameEntries(const QString& from, const QString& to);
+
     // --- Restoring from the queue file ---------------------------------------------
     // Empties rows and overflow without a question (before a restore).
     void clearAll();

@@ -159,6 +159,8 @@ TEST_F(EveningTest, ARestoredTableAndSettingsReachTheViewsAtOnce)
     Settings restored = evening->settings();
     restored.setNickname(DatabaseId::International, QStringLiteral("Restored"));
     restored.setPauseText(DatabaseId::International, QStringLiteral("7"));
+    const QString region = QStringLiteral(" West (Norway, )");
+    restored.countryGroups[0] = region;
     ASSERT_EQ(SettingsFile(ProgramDirectory(dir.path()), prompts).saveFromSetup(restored),
               SettingsFile::SaveResult::Saved);
     QFile::copy(dir.filePath(QStringLiteral("quorva_player.ini")),
@@ -171,6 +173,7 @@ TEST_F(EveningTest, ARestoredTableAndSettingsReachTheViewsAtOnce)
     EXPECT_EQ(evening->pauseBox().text(), QStringLiteral("7"));
     EXPECT_TRUE(shell.title.contains(QStringLiteral("Restored"))) << shell.title.toStdString();
     EXPECT_EQ(selector.foundCount(), 3);
+    EXPECT_TRUE(selector.countryEntries().contains(region)) << "the Country list shows the restored regions";
 }
 
 TEST_F(EveningTest, TheHallClockFollowsTheSystemsTimeFormat)

@@ -128,4 +128,32 @@ TEST_F(HolderTest, RestoredNamesNotInTheDatabaseTakeTypeOneColour)
     EXPECT_EQ(holder.entries()[1].colour, TypeOne);
 }
 
+TEST_F(HolderTest, RenameEntriesRenamesEveryEntryOfTheDanceOnly)
+{
+    fillHolder(40);
+    holder.restoreEntry(name(5));
+    holder.toggleMark(5, false);
+    holder.setScrollPosition(10);
+    int changes = 0;
+    QObject::connect(&holder, &Holder::changed, [&] { ++changes; });
+    int saves = 0;
+    QObject::connect(&holder, &Holder::saveDue, [&] { ++saves; });
+
+    // Entries beyond the rows shown are renamed too.
+    holder.renameEntries(name(5), QStringLiteral("Renamed"));
+
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(saves, 0);
+    QStringList expected = names(0, 40);
+    expected[5] = QStringLiteral("Renamed");
+    expected.append(QStringLiteral("Renamed"));
+    EXPECT_EQ(holder.texts(), expected);
+    EXPECT_TRUE(holder.entries()[5].marked);
+    EXPECT_EQ(holder.scrollPosition(), 10);
+
+    holder.renameEntries(name(5), QStringLiteral("Again"));
+    holder.renameEntries(QString(), QStringLiteral("Again"));
+    EXPECT_EQ(changes, 1);
+}
+
 } // namespace

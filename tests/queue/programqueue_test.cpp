@@ -314,4 +314,39 @@ TEST_F(ProgramQueueTest, DuplicateWarningStrikesCrossedOutDances)
     EXPECT_FALSE(program.row(2).struck);
 }
 
+TEST_F(ProgramQueueTest, RenameEntriesFollowsADanceThroughRowsAndOverflowInOneChange)
+{
+    // D003 stands in two rows and twice in the overflow; D004 must not move.
+    program.clearAll();
+    for (int r = 0; r < ProgramQueue::RowCount; ++r)
+        program.restoreRow(r, name(r % 5 == 3 ? 3 : r));
+    for (const int i : {40, 3, 41, 3})
+        program.restoreOverflow(name(i));
+    program.toggleMark(3, false);
+    const int colourBefore = program.row(3).colour;
+    int changes = 0;
+    QObject::connect(&program, &ProgramQueue::changed, [&] { ++changes; });
+    int saves = 0;
+    QObject::connect(&program, &ProgramQueue::saveDue, [&] { ++saves; });
+
+    table[table.FindDanceByName(name(3))].DisplayName = QStringLiteral("Renamed");
+    program.renameEntries(name(3), QStringLiteral("Renamed"));
+
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(saves, 0);
+    QStringList expectedRows;
+    for (int r = 0; r < ProgramQueue::RowCount; ++r)
+        expectedRows.append(r % 5 == 3 ? QStringLiteral("Renamed") : name(r));
+    EXPECT_EQ(rowTexts(), expectedRows);
+    EXPECT_EQ(overflowTexts(), (QStringList{name(40), QStringLiteral("Renamed"), name(41), QStringLiteral("Renamed")}));
+    EXPECT_TRUE(program.row(3).marked);
+    EXPECT_EQ(program.row(3).colour, colourBefore);
+    EXPECT_EQ(program.row(4).text, name(4));
+
+    // Nothing reads the old name any more, and a rename onto itself is no change.
+    program.renameEntries(name(3), QStringLiteral("Other"));
+    program.renameEntries(QStringLiteral("Renamed"), QStringLiteral("Renamed"));
+    EXPECT_EQ(changes, 1);
+}
+
 } // namespace

@@ -90,6 +90,19 @@ DanceEditWindow::DanceEditWindow(DanceEditScreen& screen, QWidget* parent)
     connect(&screen, &DanceEditScreen::changed, this, &DanceEditWindow::sync);
     connect(&screen, &DanceEditScreen::opened, this, &DanceEditWindow::opened);
     connect(&screen, &DanceEditScreen::closed, this, &DanceEditWindow::closed);
+    // "Update a dance" steps aside while its rename-or-move window is up.
+    connect(&screen.update(), &DanceUpdate::hideRequested, this, &QWidget::hide);
+    connect(&screen.update(), &DanceUpdate::showRequested, this, [this] {
+        if (!m_screen.isOpen())
+            return;
+        show();
+        raise();
+        activateWindow();
+    });
+    connect(&screen.update(), &DanceUpdate::nameFocusCleared, this, [this] {
+        if (m_name->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+    });
 
     connect(m_lists, &MusicFileLists::directoryChosen, this, [this](const QString& path) {
         if (!m_syncing)
