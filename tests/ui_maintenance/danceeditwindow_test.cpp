@@ -175,6 +175,23 @@ TEST_F(DanceEditWindowTest, UpdateModeShowsTheDanceAndItsTypeInItsColour)
     EXPECT_TRUE(window->lists()->fileList()->isVisibleTo(window.get()));
 }
 
+TEST_F(DanceEditWindowTest, TheBoxBeingTypedInShowsTheSpeedPutBackWithinItsBounds)
+{
+    ASSERT_TRUE(screen().openUpdate(0));
+    QLineEdit* speed = window->fields()->speedBox();
+    speed->setFocus();
+    speed->selectAll();
+    QTest::keyClicks(speed, QStringLiteral("25"));
+    EXPECT_EQ(speed->text(), QStringLiteral("20"));
+    EXPECT_TRUE(prompts.texts().join(u'\n').contains(QStringLiteral("Speed is too fast.")));
+    EXPECT_DOUBLE_EQ(screen().editedDance()->Speed, 1.2);
+    // A typed value within the bounds stays as typed, caret and all.
+    speed->selectAll();
+    QTest::keyClicks(speed, QStringLiteral("-5."));
+    EXPECT_EQ(speed->text(), QStringLiteral("-5."));
+    EXPECT_EQ(speed->cursorPosition(), 3);
+}
+
 TEST_F(DanceEditWindowTest, ShowWideHidesTheFramesAndWidensTheLists)
 {
     ASSERT_TRUE(screen().openSingleAdd());

@@ -174,7 +174,6 @@ QWidget* DanceEditWindow::buildNameRow()
         else
             m_screen.setNameText(text);
     });
-    m_name->installEventFilter(this);
     return m_nameRow;
 }
 

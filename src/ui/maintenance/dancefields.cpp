@@ -14,6 +14,8 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
@@ -216,9 +218,14 @@ void DanceFields::showText(QComboBox* box, const QString& text)
 
 void DanceFields::showText(QLineEdit* box, const QString& text)
 {
-    if (box->hasFocus() || box->text() == text)
+    // The screen keeps what is typed; a text of its own (a speed put back
+    // within its bounds) replaces the typing.
+    if (box->text() == text)
         return;
+    const int caret = box->cursorPosition();
     box->setText(text);
+    if (box->hasFocus())
+        box->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
 }
 
 void DanceFields::sync()
