@@ -119,6 +119,22 @@ bool Holder::InsertIntoHolder(int row, const ProgramEntry& entry)
     return true;
 }
 
+bool Holder::AppendToHolder(const ProgramEntry& entry)
+{
+    if (isFull()) {
+        m_context.prompts.message(fullMessage());
+        return false;
+    }
+    if (entry.isBlank() || entry.text == moreMarker())
+        return false;
+    ProgramEntry added = entry;
+    added.marked = false;
+    added.struck = strikeFor(added.text);
+    m_entries.push_back(std::move(added));
+    finishChange(true);
+    return true;
+}
+
 void Holder::RemoveFromHolder(int position)
 {
     if (position < 0 || position >= holderSize())

@@ -61,6 +61,10 @@ public:
     // row 0 showing the marker means row 1; past the end the entry lands
     // after the last entry. Returns whether it was added.
     bool InsertIntoHolder(int row, const ProgramEntry& entry);
+    // Appends an unmarked entry after the last one, wherever the view is
+    // scrolled (music files dropped on the Holder become dances there): a full
+    // Holder shows "Sorry the Holder is full" and refuses.
+    bool AppendToHolder(const ProgramEntry& entry);
     // Removes the entry at list `position`; later entries move up.
     void RemoveFromHolder(int position);
     // Moves the entry of view row `fromRow` to view row `toRow`, keeping its

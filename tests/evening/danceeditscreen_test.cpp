@@ -100,6 +100,7 @@ TEST_F(DanceEditScreenTest, ClosingWritesTheDatabaseAndPutsTheSelectorBack)
     screen().setCountryText(QStringLiteral("Moldova"));
     screen().countryLeft();
     dir.writeBytes(QStringLiteral("dance_data_int.txt"), QByteArray());
+    prompts.answerNo(); // "No Dances Added": none wanted
     screen().closeButton();
 
     EXPECT_FALSE(screen().isOpen());
@@ -116,6 +117,7 @@ TEST_F(DanceEditScreenTest, ClosingOnABlankFirstRowClearsEverything)
     selector.setType(8);
     ASSERT_EQ(selector.rowDance(0), nullptr);
     ASSERT_TRUE(screen().openGroupAdd());
+    prompts.answerNo(); // "No Dances Added": none wanted
     screen().closeButton();
     EXPECT_EQ(selector.criteria().type, 0) << "Super Clear";
     EXPECT_NE(selector.rowDance(0), nullptr);
