@@ -203,12 +203,11 @@ void PlayerApp::setPromptsParent()
 void PlayerApp::installFileDrops()
 {
     // Music files dragged from the file manager onto the Selector, Program
-    // or Holder rows are imported (the adding logic checks them first).
-    DanceEditScreen& screen = m_evening->danceEditor();
-    using Target = DanceEditScreen::DropTarget;
-    auto importTo = [&screen](Target target) {
-        return [&screen, target](const QStringList& paths, int row) {
-            screen.openImport(paths, target, row);
+    // or Holder rows are imported once the drop checks let them through.
+    Evening& e = *m_evening;
+    auto importTo = [&e](DropCheck::Place place) {
+        return [&e, place](const QStringList& paths, int row) {
+            e.importDroppedFiles(paths, place, row);
         };
     };
     auto queueRow = [](QueueRowsView* view) {
@@ -220,10 +219,11 @@ void PlayerApp::installFileDrops()
             return row;
         };
     };
-    FileDropFilter::install(m_panel->rowsView(), {}, importTo(Target::Selector));
+    FileDropFilter::install(m_panel->rowsView(), {}, importTo(DropCheck::Place::Selector));
     FileDropFilter::install(m_queuePanel->programRows(), queueRow(m_queuePanel->programRows()),
-                            importTo(Target::Program));
-    FileDropFilter::install(m_queuePanel->holderRows(), queueRow(m_queuePanel->holderRows()), importTo(Target::Holder));
+                            importTo(DropCheck::Place::Program));
+    FileDropFilter::install(m_queuePanel->holderRows(), queueRow(m_queuePanel->holderRows()),
+                            importTo(DropCheck::Place::Holder));
 }
 
 void PlayerApp::buildSetup()

@@ -4,6 +4,7 @@
 #include "lifecycle/chooser.h"
 #include "lifecycle/runsteps.h"
 #include "lifecycle/startup.h"
+#include "maintenance/dropcheck.h"
 #include "platform/pathmapper.h"
 #include "platform/programdirectory.h"
 #include "platform/singleinstance.h"
@@ -123,6 +124,11 @@ public:
     // that another has taken over. False when it stayed open (a blank name,
     // a refused tag, a cancelled write): the command does not run.
     bool closeDanceEditor();
+    // Music files dropped from the file manager on the Selector, Program,
+    // Holder or playlist rows (native paths as dropped; `row` where they
+    // fell): the drop checks against the lists' room, then the import of
+    // the files they accept. A refusal is a message and nothing opens.
+    void importDroppedFiles(const QStringList& nativePaths, DropCheck::Place place, int row);
     const PathMapper& paths() const { return m_paths; }
     AudioEngine& engine() { return m_s.engine; }
     // The values the engine reads from the player (sliders, marker, last dance).

@@ -6,7 +6,9 @@
 #include "maintenance/danceeditscreen.h"
 #include "maintenance/danceupdate.h"
 #include "maintenance/renameormove.h"
+#include "platform/prompts.h"
 #include "playback/sequencer.h"
+#include "queue/programqueue.h"
 
 #include <QDir>
 
@@ -45,4 +47,32 @@ bool Evening::closeDanceEditor()
     if (!m_danceEditor->isOpen())
         return true;
     return m_danceEditor->closeBox();
+}
+
+void Evening::importDroppedFiles(const QStringList& nativePaths, DropCheck::Place place, int row)
+{
+    DropCheck::Room room;
+    room.programRows = m_program->occupiedRows();
+    room.programOverflow = static_cast<int>(m_program->overflow().size());
+    const DropCheck::Outcome outcome = DropCheck::check(nativePaths, place, room);
+    if (outcome.refused()) {
+        m_s.prompts.message(outcome.message);
+        return;
+    }
+    using Target = DanceEditScreen::DropTarget;
+    Target target = Target::Selector;
+    switch (place) {
+    case DropCheck::Place::Program:
+        target = Target::Program;
+        break;
+    case DropCheck::Place::Holder:
+        target = Target::Holder;
+        break;
+    case DropCheck::Place::Playlist:
+        target = Target::Playlist;
+        break;
+    case DropCheck::Place::Selector:
+        break;
+    }
+    m_danceEditor->openImport(outcome.accepted, target, row);
 }

@@ -4,6 +4,7 @@
 #include "maintenance/danceadding.h"
 #include "maintenance/danceeditscreen.h"
 #include "maintenance/danceupdate.h"
+#include "maintenance/dropcheck.h"
 #include "settings/brightcolor.h"
 #include "support/qtprinters.h"
 #include "ui/maintenance/danceattributes.h"
@@ -285,6 +286,36 @@ TEST_F(DanceEditWindowTest, CtrlBIsTheScreensBackupWithItsOwnNotice)
 
     screen().notice().noticeOff();
     EXPECT_FALSE(notices.otherScreenNoticeShowing());
+}
+
+TEST_F(DanceEditWindowTest, DroppedFilesPassTheDropChecksBeforeTheImportOpens)
+{
+    const QString music = QDir(dir.path()).filePath(QStringLiteral("music"));
+    // A folder alone holds nothing to import.
+    evening->importDroppedFiles({music}, DropCheck::Place::Selector, 0);
+    EXPECT_FALSE(screen().isOpen());
+    ASSERT_FALSE(prompts.texts().isEmpty());
+    EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("Looks like you dragged a directory name")));
+
+    QStringList many;
+    for (int i = 0; i < 201; ++i)
+        many.append(music + QStringLiteral("/new %1.mp3").arg(i));
+    evening->importDroppedFiles(many, DropCheck::Place::Holder, 0);
+    EXPECT_FALSE(screen().isOpen());
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("201 dances to be added is more than the limit of 200. No dances were added"));
+
+    // The folder among music files is left out; the files go to the import.
+    evening->importDroppedFiles({music, music + QStringLiteral("/b new.ogg"), music + QStringLiteral("/a new.mp3")},
+                                DropCheck::Place::Program, 2);
+    ASSERT_TRUE(screen().isOpen());
+    EXPECT_EQ(screen().mode(), Mode::Import);
+    QStringList listed;
+    for (int i = 0; i < window->lists()->importedList()->count(); ++i)
+        listed.append(window->lists()->importedList()->item(i)->text());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("a new.mp3"), QStringLiteral("b new.ogg")}));
+    EXPECT_TRUE(window->lists()->importedList()->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->lists()->fileList()->isVisibleTo(window.get()));
 }
 
 TEST(FileDropFilterTest, OnlyLocalFilesGoOnWithTheRowUnderThePointer)

@@ -10,9 +10,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -180,6 +183,11 @@ QWidget* DanceEditActions::buildAddingPart()
     Accessible::name(m_subfolders, m_subfolders->text());
     m_retain = new QCheckBox(QStringLiteral("Retain &Exact Duplicates"), m_addingPart);
     Accessible::name(m_retain, m_retain->text());
+    m_progress = new QProgressBar(m_addingPart);
+    m_progress->setObjectName(QStringLiteral("runProgress"));
+    m_progress->setFormat(QStringLiteral("%v of %m files"));
+    m_progress->setAccessibleName(QStringLiteral("Files done"));
+    m_cancel = button(QStringLiteral("Cancel"), QColor(240, 240, 240), m_addingPart);
     m_add = button(QStringLiteral("&Add Selected Dance"), QColor(255, 255, 160), m_addingPart, true);
     m_add->setMinimumHeight(m_add->sizeHint().height() * 2);
 
@@ -196,12 +204,14 @@ QWidget* DanceEditActions::buildAddingPart()
     layout->addWidget(m_prompt);
     layout->addLayout(hint, 1);
     auto* add = new QHBoxLayout;
-    add->addStretch(1);
+    add->addWidget(m_progress, 1);
+    add->addWidget(m_cancel);
     add->addWidget(m_add, 2);
     layout->addLayout(add);
 
     DanceAdding& adding = m_screen.adding();
     connect(m_add, &QPushButton::clicked, this, [&adding] { adding.addButton(); });
+    connect(m_cancel, &QPushButton::clicked, this, [&adding] { adding.cancelRun(); });
     connect(m_subfolders, &QCheckBox::clicked, this, [&adding](bool on) { adding.setIncludeSubfolders(on); });
     connect(m_retain, &QCheckBox::clicked, this, [&adding](bool on) { adding.setRetainExactDuplicates(on); });
     connect(m_help, &QPushButton::clicked, this, [this] { m_helpWindow->showText(DanceAdding::helpText()); });
@@ -251,14 +261,14 @@ void DanceEditActions::syncAdding()
     m_hint->setVisible(!single);
     m_help->setVisible(!single);
     m_hint->setText(adding.hintText());
-    const bool subfolders = group && adding.includeSubfolders();
+    // The hint's colour and size are the adding mode's ("Include &Subfolders" changes them).
     QPalette palette = m_hint->palette();
-    palette.setColor(QPalette::Window, subfolders ? QColor(255, 255, 0) : QColor(100, 200, 255));
+    palette.setColor(QPalette::Window, QColor::fromRgb(static_cast<QRgb>(adding.hintBackground())));
     palette.setColor(QPalette::WindowText, Qt::black);
     m_hint->setPalette(palette);
     QFont hintFont = font();
-    if (subfolders)
-        hintFont.setPointSizeF(11);
+    if (adding.hintPointSize() > 0)
+        hintFont.setPointSizeF(adding.hintPointSize());
     m_hint->setFont(hintFont);
 
     m_subfolders->setVisible(group);
@@ -274,8 +284,14 @@ void DanceEditActions::syncAdding()
         m_add->setText(add);
         Accessible::name(m_add, add);
     }
-    // While a run goes on, only its own progress moves.
+    // While a run goes on, only its own progress moves; Cancel stops it after the current file.
     const bool running = adding.running();
     for (QWidget* control : std::initializer_list<QWidget*>{m_add, m_subfolders, m_retain, m_close, m_help})
         control->setEnabled(!running);
+    m_progress->setVisible(running);
+    m_cancel->setVisible(running);
+    if (running) {
+        m_progress->setMaximum(std::max(1, adding.filesTotal()));
+        m_progress->setValue(std::min(adding.filesDone(), m_progress->maximum()));
+    }
 }

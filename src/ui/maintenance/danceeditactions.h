@@ -6,6 +6,7 @@ class DanceEditScreen;
 class HelpTextWindow;
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 // The lower part of the dance maintenance screen. In update mode: "&Listen" /
@@ -38,6 +39,8 @@ public:
     QCheckBox* retainBox() const { return m_retain; }
     QLabel* hintBox() const { return m_hint; }
     QLabel* promptLabel() const { return m_prompt; }
+    QProgressBar* progressBar() const { return m_progress; }
+    QPushButton* cancelButton() const { return m_cancel; }
     QLabel* databaseMark() const { return m_databaseMark; }
     QLabel* selectedMark() const { return m_selectedMark; }
     HelpTextWindow* helpWindow() const { return m_helpWindow; }
@@ -69,5 +72,7 @@ private:
     QCheckBox* m_retain = nullptr;
     QLabel* m_hint = nullptr;
     QLabel* m_prompt = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
     HelpTextWindow* m_helpWindow = nullptr;
 };

@@ -103,6 +103,9 @@ DanceEditWindow::DanceEditWindow(DanceEditScreen& screen, QWidget* parent)
         if (m_name->hasFocus())
             setFocus(Qt::OtherFocusReason);
     });
+    connect(&screen.adding(), &DanceAdding::quitFocusRequested, this,
+            [this] { m_actions->closeButton()->setFocus(Qt::OtherFocusReason); });
+    connect(&screen.adding(), &DanceAdding::fileListRefreshRequested, m_lists, &MusicFileLists::refresh);
 
     connect(m_lists, &MusicFileLists::directoryChosen, this, [this](const QString& path) {
         if (!m_syncing)

@@ -1,5 +1,6 @@
 #include "ui/maintenance/musicfilelists.h"
 
+#include "maintenance/dropcheck.h"
 #include "platform/prompts.h"
 #include "ui/accessiblename.h"
 #include "ui/maintenance/drivefolderchooser.h"
@@ -30,17 +31,6 @@
 
 namespace {
 
-// The endings the engine plays, as the file list offers them.
-const QStringList& patterns()
-{
-    static const QStringList list{
-        QStringLiteral("*.mp2"),  QStringLiteral("*.mp3"),  QStringLiteral("*.wav"),  QStringLiteral("*.aif"),
-        QStringLiteral("*.aiff"), QStringLiteral("*.aifc"), QStringLiteral("*.au"),   QStringLiteral("*.mid"),
-        QStringLiteral("*.snd"),  QStringLiteral("*.wm"),   QStringLiteral("*.wma"),  QStringLiteral("*.m4a"),
-        QStringLiteral("*.ogg"),  QStringLiteral("*.oga"),  QStringLiteral("*.opus"), QStringLiteral("*.flac")};
-    return list;
-}
-
 // Widths of the lists in twips: narrow, and with "Show &Wide".
 constexpr int NarrowList = 2535;
 constexpr int WideList = 5650;
@@ -51,7 +41,7 @@ QStringList newestFirst(const QString& directory)
 {
     QFileInfoList files = QDir(directory).entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::NoSort);
     files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const QFileInfo& file) { return !MusicFileLists::isMusicFileName(file.fileName()); }),
+                               [](const QFileInfo& file) { return !DropCheck::recentListed(file.fileName()); }),
                 files.end());
     std::stable_sort(files.begin(), files.end(),
                      [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
@@ -101,18 +91,6 @@ template <typename T, typename Job> QFuture<T> onPool(Job job)
 
 } // namespace
 
-QString MusicFileLists::pattern()
-{
-    return patterns().join(u';');
-}
-
-bool MusicFileLists::isMusicFileName(const QString& fileName)
-{
-    return std::any_of(patterns().cbegin(), patterns().cend(), [&fileName](const QString& glob) {
-        return fileName.endsWith(QStringView(glob).mid(1), Qt::CaseInsensitive);
-    });
-}
-
 MusicFileLists::MusicFileLists(const PathMapper& paths, Prompts& prompts, QWidget* parent)
     : QWidget(parent)
     , m_prompts(prompts)
@@ -125,7 +103,7 @@ MusicFileLists::MusicFileLists(const PathMapper& paths, Prompts& prompts, QWidge
     , m_recentBox(new QCheckBox(QStringLiteral("Show &Recent"), this))
     , m_refresh(new QPushButton(QStringLiteral("Refresh"), this))
     // The pattern may break after each ";" to fit the lists' width.
-    , m_pattern(new QLabel(pattern().replace(u';', QStringLiteral(";\u200B")), this))
+    , m_pattern(new QLabel(DropCheck::filePattern().replace(u';', QStringLiteral(";\u200B")), this))
     , m_listsRow(new QWidget(this))
 {
     QFont bold = m_caption->font();
@@ -154,7 +132,7 @@ MusicFileLists::MusicFileLists(const PathMapper& paths, Prompts& prompts, QWidge
     QFont small = m_pattern->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_pattern->setFont(small);
-    m_pattern->setAccessibleName(pattern());
+    m_pattern->setAccessibleName(DropCheck::filePattern());
 
     buildFileModel();
 
@@ -228,7 +206,7 @@ void MusicFileLists::buildFileModel()
     QFileSystemModel* old = m_fileModel;
     m_fileModel = new QFileSystemModel(this);
     m_fileModel->setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    m_fileModel->setNameFilters(patterns());
+    m_fileModel->setNameFilters(DropCheck::nameFilters());
     m_fileModel->setNameFilterDisables(false);
     m_fileModel->setReadOnly(true);
     if (!m_filesOnly)

@@ -26,10 +26,6 @@ class QSortFilterProxyModel;
 class MusicFileLists : public QWidget {
     Q_OBJECT
 public:
-    // The file list's pattern, and the endings it stands for.
-    static QString pattern();
-    static bool isMusicFileName(const QString& fileName);
-
     MusicFileLists(const PathMapper& paths, Prompts& prompts, QWidget* parent = nullptr);
     ~MusicFileLists() override;
 
