@@ -4,7 +4,9 @@
 #include "evening/evening.h"
 #include "evening/eveningaudiohost.h"
 #include "lifecycle/shutdown.h"
+#include "maintenance/danceeditscreen.h"
 #include "maintenance/recheck.h"
+#include "maintenance/renameormove.h"
 #include "playback/sequencer.h"
 #include "queue/holder.h"
 #include "queue/programqueue.h"
@@ -13,14 +15,19 @@
 #include "ui/display/dancehalldisplay.h"
 #include "ui/display/screensavertimer.h"
 #include "ui/dragicons.h"
+#include "ui/maintenance/danceeditwindow.h"
 #include "ui/maintenance/exportlistwindow.h"
+#include "ui/maintenance/filedropfilter.h"
 #include "ui/maintenance/finddanceswindow.h"
 #include "ui/maintenance/recheckview.h"
+#include "ui/maintenance/renameormovewindow.h"
 #include "ui/mainwindow.h"
 #include "ui/playback/playerpanel.h"
 #include "ui/playback/tonecontrolwindow.h"
 #include "ui/queue/queuedropfilter.h"
 #include "ui/queue/queuepanel.h"
+#include "ui/queue/queuerowsmodel.h"
+#include "ui/queue/queuerowsview.h"
 #include "ui/selector/criteriacontrols.h"
 #include "ui/selector/hoverlinewidget.h"
 #include "ui/selector/searchbox.h"
@@ -63,22 +70,27 @@ void PlayerApp::buildWindows()
         e.backupDatabase();
     };
     commands.readDatabaseFromBackup = [&e] {
-        e.readDatabaseFromBackup();
+        if (e.closeDanceEditor())
+            e.readDatabaseFromBackup();
     };
     commands.readDatabaseAndIniFromBackup = [&e] {
-        e.readDatabaseAndSettingsFromBackup();
+        if (e.closeDanceEditor())
+            e.readDatabaseAndSettingsFromBackup();
     };
     commands.changeProgrammer = [&e] {
         e.chooser().changeProgrammer();
     };
     commands.changeDatabase = [&e] {
-        e.chooser().changeDatabase();
+        if (e.closeDanceEditor())
+            e.chooser().changeDatabase();
     };
     commands.toneControl = [this] {
         m_toneWindow->showAndRefill();
     };
     // Built at first use: each holds a file system model with a thread of its own.
     commands.searchLostMusic = [this, &e] {
+        if (!e.closeDanceEditor())
+            return;
         if (!m_findDances) {
             m_findDances = std::make_unique<FindDancesWindow>(
                 LostMusicSearch::Services{e.session().dances(), e.selector(), e.paths(), e.directory().path(),
@@ -106,7 +118,14 @@ void PlayerApp::buildWindows()
         m_hierarchyWindow->showAndRefill();
     };
     commands.recheckDatabase = [&e] {
-        e.recheck().start();
+        if (e.closeDanceEditor())
+            e.recheck().start();
+    };
+    commands.addIndividualDances = [&e] {
+        e.danceEditor().openSingleAdd();
+    };
+    commands.addGroupOfDances = [&e] {
+        e.danceEditor().openGroupAdd();
     };
     commands.clearSelections = [&e] {
         e.selector().clearSelections();
@@ -145,6 +164,66 @@ void PlayerApp::buildWindows()
     connect(m_panel->criteria(), &CriteriaControls::allCountriesClicked, m_hierarchyWindow.get(), &QWidget::close);
     m_prompts.setParentWidget(m_window.get());
     buildSetup();
+    buildDanceEditor();
+}
+
+void PlayerApp::buildDanceEditor()
+{
+    Evening& e = *m_evening;
+    DanceEditScreen& screen = e.danceEditor();
+    m_danceEditWindow = std::make_unique<DanceEditWindow>(screen, m_window.get());
+    m_danceEditWindow->setSeekKeys([&e](bool forward) { return e.jumpKey(forward); });
+    m_renameWindow = std::make_unique<RenameOrMoveWindow>(e.renameOrMove(), m_window.get());
+    // Messages go in front of whichever of the two windows is up.
+    connect(&e.renameOrMove(), &RenameOrMove::opened, this, [this] { setPromptsParent(); });
+    connect(&e.renameOrMove(), &RenameOrMove::closed, this, [this] { setPromptsParent(); });
+    connect(m_panel, &SelectorPanel::editDanceRequested, &screen,
+            [&screen](int foundPosition) { screen.openUpdate(foundPosition); });
+    connect(&screen, &DanceEditScreen::searchFocusRequested, this, &PlayerApp::focusSearchBox);
+    // A message of the screen must not hide behind a window that stays on top.
+    connect(&screen, &DanceEditScreen::opened, this, [this] { setPromptsParent(); });
+    connect(&screen, &DanceEditScreen::closed, this, [this] { setPromptsParent(); });
+    installFileDrops();
+}
+
+void PlayerApp::setPromptsParent()
+{
+    QWidget* parent = m_window.get();
+    if (m_renameWindow && m_renameWindow->isVisible())
+        parent = m_renameWindow.get();
+    else if (m_evening->danceEditor().isOpen())
+        parent = m_danceEditWindow.get();
+    else if (m_setupWindow && m_setupWindow->isVisible())
+        parent = m_setupWindow.get();
+    else if (!m_window->isVisible())
+        parent = m_chooserWindow.get();
+    m_prompts.setParentWidget(parent);
+}
+
+void PlayerApp::installFileDrops()
+{
+    // Music files dragged from the file manager onto the Selector, Program
+    // or Holder rows are imported once the drop checks let them through.
+    Evening& e = *m_evening;
+    auto importTo = [&e](DropCheck::Place place) {
+        return [&e, place](const QStringList& paths, int row) {
+            e.importDroppedFiles(paths, place, row);
+        };
+    };
+    auto queueRow = [](QueueRowsView* view) {
+        return [view](const QPoint& point) {
+            const int row = view->rowAt(point);
+            // Below the last row: where a dropped entry lands, the first blank row.
+            if (row < 0)
+                return static_cast<QueueRowsModel*>(view->model())->firstBlankRow();
+            return row;
+        };
+    };
+    FileDropFilter::install(m_panel->rowsView(), {}, importTo(DropCheck::Place::Selector));
+    FileDropFilter::install(m_queuePanel->programRows(), queueRow(m_queuePanel->programRows()),
+                            importTo(DropCheck::Place::Program));
+    FileDropFilter::install(m_queuePanel->holderRows(), queueRow(m_queuePanel->holderRows()),
+                            importTo(DropCheck::Place::Holder));
 }
 
 void PlayerApp::buildSetup()

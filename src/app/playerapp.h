@@ -14,6 +14,7 @@
 
 class ChooserWindow;
 class CountryHierarchyWindow;
+class DanceEditWindow;
 class DanceHallDisplay;
 class Evening;
 class ExportListWindow;
@@ -24,6 +25,7 @@ class QueuePanel;
 class ScreenSaverTimer;
 class SetupWindow;
 class QWidget;
+class RenameOrMoveWindow;
 class SelectorPanel;
 class StartingUpWindow;
 class ToneControlWindow;
@@ -70,6 +72,9 @@ private:
     void connectEvening();
     void installDropTarget(QWidget* widget, DropTarget target);
     void buildSetup();
+    void buildDanceEditor();
+    void installFileDrops();
+    void setPromptsParent();
     void applySetupValues();
     void screenSaverExpired();
     void focusSearchBox();
@@ -91,6 +96,8 @@ private:
     std::unique_ptr<ExportListWindow> m_exportList;
     std::unique_ptr<DanceHallDisplay> m_display;
     std::unique_ptr<SetupWindow> m_setupWindow;
+    std::unique_ptr<DanceEditWindow> m_danceEditWindow;
+    std::unique_ptr<RenameOrMoveWindow> m_renameWindow;
     ScreenSaverTimer* m_screenSaver = nullptr;
     SelectorPanel* m_panel = nullptr;
     QueuePanel* m_queuePanel = nullptr;

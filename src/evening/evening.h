@@ -4,6 +4,7 @@
 #include "lifecycle/chooser.h"
 #include "lifecycle/runsteps.h"
 #include "lifecycle/startup.h"
+#include "maintenance/dropcheck.h"
 #include "platform/pathmapper.h"
 #include "platform/programdirectory.h"
 #include "platform/singleinstance.h"
@@ -28,6 +29,7 @@
 class AudioEngine;
 class Clock;
 class CountryHierarchyEditor;
+class DbProblemLog;
 class DanceEditScreen;
 class DatabaseOpening;
 class DisplayWindow;
@@ -43,6 +45,7 @@ class QueueEditor;
 class QueueFiles;
 class QueueTarget;
 class Recheck;
+class RenameOrMove;
 class Selector;
 class Sequencer;
 class Shell;
@@ -113,6 +116,19 @@ public:
     DanceEditScreen& danceEditor() { return *m_danceEditor; }
     // Utilities "Recheck Dance Database".
     Recheck& recheck() { return *m_recheck; }
+    // "Rename or move a dance on your computer", opened from "Update a dance".
+    RenameOrMove& renameOrMove() { return *m_renameOrMove; }
+    // The commands that replace or rescan the dance table (Change Database,
+    // the restores, the recheck, the lost-music search) close the maintenance
+    // screen first, as its close box does, so that it never edits a record
+    // that another has taken over. False when it stayed open (a blank name,
+    // a refused tag, a cancelled write): the command does not run.
+    bool closeDanceEditor();
+    // Music files dropped from the file manager on the Selector, Program,
+    // Holder or playlist rows (native paths as dropped; `row` where they
+    // fell): the drop checks against the lists' room, then the import of
+    // the files they accept. A refusal is a message and nothing opens.
+    void importDroppedFiles(const QStringList& nativePaths, DropCheck::Place place, int row);
     const PathMapper& paths() const { return m_paths; }
     AudioEngine& engine() { return m_s.engine; }
     // The values the engine reads from the player (sliders, marker, last dance).
@@ -260,6 +276,8 @@ private:
     std::unique_ptr<Chooser> m_chooser;
     std::unique_ptr<Shutdown> m_shutdown;
     std::unique_ptr<Recheck> m_recheck;
+    std::unique_ptr<DbProblemLog> m_problemLog;
+    std::unique_ptr<RenameOrMove> m_renameOrMove;
     std::unique_ptr<DanceEditScreen> m_danceEditor;
     DisplayWindow* m_display = nullptr;
     std::optional<QPoint> m_displayFromFile;

@@ -341,6 +341,12 @@ void DanceEditScreen::setNameBox(const QString& text)
     Q_EMIT changed();
 }
 
+void DanceEditScreen::setNameText(const QString& text)
+{
+    m_boxes.name = text;
+    m_working.DisplayName = text;
+}
+
 void DanceEditScreen::setNameTooltip(const QString& fileName)
 {
     m_boxes.nameTooltip = fileName;

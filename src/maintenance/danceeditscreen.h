@@ -106,6 +106,9 @@ public:
     };
     const Boxes& boxes() const { return m_boxes; }
 
+    // The name box of the single add (update mode: DanceUpdate::nameEdited).
+    void setNameText(const QString& text);
+
     // --- The attribute editors (each writes the working record, and the
     // edited dance when there is one).
     void setComplexity(int complexity); // 1..3

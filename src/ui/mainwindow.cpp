@@ -324,6 +324,13 @@ void MainWindow::buildMenus()
     m_toneControl =
         utility(QStringLiteral("Tone Control"), m_commands.toneControl, "toneControl", Qt::CTRL | Qt::Key_T);
 
+    QMenu* addDances = menuBar()->addMenu(QStringLiteral("Add Dances"));
+    addDances->setObjectName(QStringLiteral("addDancesMenu"));
+    m_addIndividual = addCommand(addDances, QStringLiteral("Add individual dances"), m_commands.addIndividualDances,
+                                 "addIndividualDances", QKeyCombination(Qt::Key_unknown));
+    m_addGroup = addCommand(addDances, QStringLiteral("Add a group of dances"), m_commands.addGroupOfDances,
+                            "addGroupOfDances", QKeyCombination(Qt::Key_unknown));
+
     m_help = new HelpWindow(this);
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     m_helpMenuAction = helpMenu->menuAction();

@@ -40,6 +40,9 @@ public:
         std::function<void()> recheckDatabase;
         std::function<void()> searchLostMusic;
         std::function<void()> exportSelected;
+        // "Add Dances": "Add individual dances" and "Add a group of dances".
+        std::function<void()> addIndividualDances;
+        std::function<void()> addGroupOfDances;
         // "Clear Major Selections" (Ctrl+C) and "Super Clear" (Ctrl+S, Ctrl+Shift+C).
         std::function<void()> clearSelections;
         std::function<void()> superClear;
@@ -78,6 +81,8 @@ public:
     QAction* recheckDatabaseAction() const { return m_recheckDatabase; }
     QAction* searchLostMusicAction() const { return m_searchLostMusic; }
     QAction* exportSelectedAction() const { return m_exportSelected; }
+    QAction* addIndividualDancesAction() const { return m_addIndividual; }
+    QAction* addGroupOfDancesAction() const { return m_addGroup; }
     QAction* clearSelectionsAction() const { return m_clearSelections; }
     QAction* superClearAction() const { return m_superClear; }
     QAction* duplicateWarningAction() const { return m_duplicateWarning; }
@@ -146,6 +151,8 @@ private:
     QAction* m_recheckDatabase = nullptr;
     QAction* m_searchLostMusic = nullptr;
     QAction* m_exportSelected = nullptr;
+    QAction* m_addIndividual = nullptr;
+    QAction* m_addGroup = nullptr;
     QAction* m_clearSelections = nullptr;
     QAction* m_superClear = nullptr;
     QAction* m_duplicateWarning = nullptr;
