@@ -107,6 +107,11 @@ DanceEditScreen::DanceEditScreen(DanceEditServices services, QObject* parent)
         m_s.notices.setOtherScreenNoticeShowing(isOpen() && m_notice->visible());
         Q_EMIT changed();
     });
+    // The common notice timer hides every screen's notice, this one's too.
+    connect(&m_s.notices, &Notices::noticeTimerFired, m_notice.get(), [this] {
+        if (m_notice->visible() && !m_notice->busy())
+            m_notice->noticeOff();
+    });
     connect(m_update.get(), &DanceUpdate::changed, this, &DanceEditScreen::changed);
     connect(m_adding.get(), &DanceAdding::changed, this, &DanceEditScreen::changed);
 }

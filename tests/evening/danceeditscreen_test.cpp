@@ -122,3 +122,15 @@ TEST_F(DanceEditScreenTest, ClosingOnABlankFirstRowClearsEverything)
     EXPECT_EQ(selector.criteria().type, 0) << "Super Clear";
     EXPECT_NE(selector.rowDance(0), nullptr);
 }
+
+TEST_F(DanceEditScreenTest, TheCommonNoticeTimerHidesTheScreensNoticeAndTheMainFrameWaitsMeanwhile)
+{
+    startAsAnn();
+    ASSERT_TRUE(screen().openGroupAdd());
+    screen().notice().noticeOn(QStringLiteral("Dances have now been added in correct alphabetical order"), true);
+    EXPECT_TRUE(notices.otherScreenNoticeShowing()) << "the main window's frame stays hidden";
+    notices.startNoticeTimer();
+    timers.advance(Notices::NoticeTimerMs);
+    EXPECT_FALSE(screen().notice().visible());
+    EXPECT_FALSE(notices.otherScreenNoticeShowing());
+}
