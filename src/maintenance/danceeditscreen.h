@@ -206,6 +206,8 @@ private:
         int top = 0;
     };
 
+    static bool isRegionEntry(const QString& entry);
+    static bool containsIgnoringCase(const QStringList& list, const QString& text);
     bool databaseReady() const;
     bool closeForReopen();
     void beginMode(Mode mode);
