@@ -345,4 +345,3 @@ QString DanceEditScreen::repertoireCaption(int i) const
 {
     return m_s.settings.repertoireCaption(m_s.session.database(), i);
 }
-
